@@ -1,0 +1,29 @@
+# One library target per source folder. Sources are the folder's .cpp files; the include root is
+# the project root, so includes read "engine/core/GameObject.h".
+set(HUNTFIELD_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+function(huntfield_library target dir)
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${HUNTFIELD_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    set_property(GLOBAL APPEND PROPERTY HUNTFIELD_LIBRARIES ${target})
+endfunction()
+
+# A GoogleTest executable from every .cpp of a tests/ folder, each case its own ctest entry.
+function(huntfield_test target dir)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${target} ${sources})
+    target_compile_options(${target} PRIVATE ${HUNTFIELD_WARNINGS})
+    target_compile_definitions(${target} PRIVATE HUNTFIELD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        PROPERTIES ENVIRONMENT "HUNTFIELD_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+endfunction()

@@ -1,0 +1,198 @@
+#pragma once
+// One running game world: its objects, clock, input, random numbers, resources, scenes and the
+// frame loop. Nothing here is global, so tests can run worlds side by side.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+class Resources;
+class RoutineScheduler;
+class SceneLoadOperation;
+struct SceneData;
+
+struct WorldOptions {
+    /// Folder holding scenes/, prefabs/, resources/, sounds/, sprites/, fonts/.
+    std::filesystem::path assetRoot = "assets";
+    uint64_t seed = 1;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects ----------------------------------------------------------------------------------
+    /// A new active object under `parent` (a root when null), part of the active scene.
+    GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+    /// Clones the object tree with its components' fields; references into the tree point at
+    /// the clone. Creation hooks run inside the call.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+    /// Destroys at the end of the frame (an object with its children, or one component).
+    void Destroy(Object* target);
+    void Destroy(Transform* target);
+    /// Destroys now; references read empty on return.
+    void DestroyImmediate(Object* target);
+    /// Keeps a root object (and so its tree) alive across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    /// Root objects in creation order (templates excluded).
+    const std::vector<GameObject*>& Roots() const { return _roots; }
+    /// The first component of type T in hierarchy order among live, non-template objects.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
+    /// Calls `visit` for every live object in hierarchy order; false from it stops the walk.
+    void ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive = true) const;
+    size_t ObjectCount() const { return _objects.size(); }
+
+    // Scenes -----------------------------------------------------------------------------------
+    /// Loads assets/scenes/<name>.json. The file is read and checked at once (a DataError is
+    /// thrown and nothing changes on failure); the switch happens at the end of the current
+    /// frame, or at once when called outside a frame.
+    void LoadScene(std::string_view name);
+    /// Starts a background load spread over frames; see SceneLoadOperation.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    const std::string& ActiveSceneName() const { return _activeScene; }
+    bool SceneExists(std::string_view name) const;
+
+    // Services ---------------------------------------------------------------------------------
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Input& GetInput() { return _input; }
+    Random& Rng() { return _random; }
+    Resources& GetResources() { return *_resources; }
+    RoutineScheduler& Routines() { return *_routines; }
+    const WorldOptions& Options() const { return _options; }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args);
+    template <class T>
+    T* GetSystem() const;
+
+    // Frame loop -------------------------------------------------------------------------------
+    /// Runs one frame that lasted `realSeconds` of real time (the simulated clock passes
+    /// exactly 1 / target frame rate).
+    void RunFrame(double realSeconds);
+    bool InFrame() const { return _inFrame; }
+    /// Destroys every object (scene and persistent), running their hooks; the world stays usable.
+    void Clear();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneLoadOperation;
+    friend class SceneBuilder;
+    friend class Resources;
+    friend class Transform;
+
+    struct PhaseList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
+
+    // Lifecycle (implemented in World.cpp).
+    GameObject* NewObject(std::string name, GameObject* parent, bool dormant);
+    void AttachComponent(GameObject& object, Component& component);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void AwakeComponent(Component& component);
+    void Schedule(Component& component);
+    void Unschedule(Component& component);
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void FreeObject(GameObject& object);
+    void RefreshActive(GameObject& object, bool parentActive);
+    void SetRoot(GameObject& object, bool isRoot);
+    void RunPhase(Phase phase);
+    void RunStarts();
+    void ProcessPendingDestroys();
+    void Compact(PhaseList& list, int slot);
+    /// Makes a dormant root (a clone or a scene root being switched in) live: hooks run now.
+    void WakeDormant(GameObject& root);
+    void SwitchToScene(std::unique_ptr<class SceneBuild> build);
+
+    WorldOptions _options;
+    Time _time;
+    Input _input;
+    Random _random;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<RoutineScheduler> _routines;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::unordered_map<const GameObject*, size_t> _objectIndex;
+    std::vector<GameObject*> _roots;
+    PhaseList _phaseLists[static_cast<int>(Phase::Count)];
+    PhaseList _pendingStarts;
+    std::vector<Ref<Object>> _pendingDestroy;
+
+    std::string _activeScene;
+    std::unique_ptr<class SceneBuild> _pendingSwitch;
+    std::vector<std::shared_ptr<SceneLoadOperation>> _asyncLoads;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
+    bool _inFrame = false;
+};
+
+template <class T, class... Args>
+T& World::AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *system;
+    _systems.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return ref;
+}
+
+template <class T>
+T* World::GetSystem() const {
+    for (const auto& [type, system] : _systems)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    return nullptr;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachObject(
+        [&](GameObject& object) {
+            found = object.GetComponent<T>();
+            return found == nullptr;
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    ForEachObject(
+        [&](GameObject& object) {
+            for (T* t : object.GetComponents<T>()) found.push_back(t);
+            return true;
+        },
+        includeInactive);
+    return found;
+}
+
+}  // namespace engine
