@@ -1,0 +1,460 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours in the SQLite header ("HFPS"), so that another program's database in
+// our place is recognised as foreign.
+constexpr int ApplicationId = 0x48465053;
+constexpr int SchemaVersion = 1;
+// Compared verbatim with the stored schema: SQLite keeps the text of CREATE statements as given.
+constexpr std::string_view CreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+std::string Quoted(const fs::path& path) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + std::string.
+    std::string quoted(1, '"');
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
+}
+
+// Why a file could not be used, and whether that makes it damaged (moved aside) or merely
+// unusable for this run (left as it is).
+struct LoadProblem {
+    bool damaged;
+    std::string reason;
+};
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+bool IsDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_READONLY;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool IsReadOnlyFile(const fs::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return false;
+    // The mode bits count even for a user (root) whom the system would let write: whoever marked
+    // the file read-only did not want it changed.
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(file.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
+struct PreferenceDatabase {
+    sqlite3* handle = nullptr;
+    Statement begin, commit, rollback, upsert, remove, clear;
+
+    ~PreferenceDatabase() {
+        // Statements go before the connection that owns them.
+        begin.reset();
+        commit.reset();
+        rollback.reset();
+        upsert.reset();
+        remove.reset();
+        clear.reset();
+        sqlite3_close_v2(handle);
+    }
+
+    std::string Error() const { return sqlite3_errmsg(handle); }
+
+    std::optional<LoadProblem> Problem(int code) const { return LoadProblem{IsDamageCode(code), Error()}; }
+
+    // Runs SQL without parameters; on failure returns the problem.
+    std::optional<LoadProblem> Exec(std::string_view sql) const {
+        const int code = sqlite3_exec(handle, std::string(sql).c_str(), nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return Problem(code);
+        return std::nullopt;
+    }
+
+    std::optional<LoadProblem> Prepare(std::string_view sql, Statement& out) const {
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v3(handle, sql.data(), static_cast<int>(sql.size()),
+                                            SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        out.reset(statement);
+        if (code != SQLITE_OK) return Problem(code);
+        return std::nullopt;
+    }
+
+    // Steps a statement to completion and resets it for reuse.
+    bool Run(const Statement& statement) const {
+        const int code = sqlite3_step(statement.get());
+        sqlite3_reset(statement.get());
+        sqlite3_clear_bindings(statement.get());
+        return code == SQLITE_DONE;
+    }
+};
+
+namespace {
+
+using Values = std::map<std::string, PreferenceValue, std::less<>>;
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// Checks the file and reads every row into `values`; leaves `db` open and ready on success.
+std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Values& values) {
+    if (fs::exists(file) && !fs::is_regular_file(file)) return LoadProblem{true, "not a regular file"};
+    if (IsReadOnlyFile(file)) return LoadProblem{true, "the file is read-only"};
+
+    const int openCode =
+        sqlite3_open_v2(file.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (openCode != SQLITE_OK) return db.Problem(openCode);
+    sqlite3_extended_result_codes(db.handle, 1);
+    if (sqlite3_db_readonly(db.handle, "main") == 1) return LoadProblem{true, "the file is read-only"};
+
+    Statement query;
+    if (auto problem = db.Prepare("PRAGMA integrity_check", query)) return problem;
+    const int checkCode = sqlite3_step(query.get());
+    if (checkCode != SQLITE_ROW) return db.Problem(checkCode);
+    if (const std::string verdict = ColumnText(query.get(), 0); verdict != "ok")
+        return LoadProblem{true, "integrity check failed: " + verdict};
+
+    if (auto problem = db.Prepare("SELECT (SELECT application_id FROM pragma_application_id),"
+                                  " (SELECT user_version FROM pragma_user_version),"
+                                  " (SELECT count(*) FROM sqlite_schema),"
+                                  " (SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs')",
+                                  query))
+        return problem;
+    if (const int code = sqlite3_step(query.get()); code != SQLITE_ROW) return db.Problem(code);
+    const int applicationId = sqlite3_column_int(query.get(), 0);
+    const int version = sqlite3_column_int(query.get(), 1);
+    const int objects = sqlite3_column_int(query.get(), 2);
+    const std::string schema = ColumnText(query.get(), 3);
+    query.reset();
+
+    const bool fresh = objects == 0 && (applicationId == 0 || applicationId == ApplicationId);
+    if (!fresh) {
+        if (applicationId != ApplicationId) return LoadProblem{true, "not a preference database"};
+        if (version != SchemaVersion || schema != CreateTable)
+            return LoadProblem{true, "unknown schema version " + std::to_string(version)};
+    }
+
+    if (auto problem = db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL")) return problem;
+    if (fresh) {
+        const std::string setup = "BEGIN; " + std::string(CreateTable) +
+                                  "; PRAGMA application_id = " + std::to_string(ApplicationId) +
+                                  "; PRAGMA user_version = " + std::to_string(SchemaVersion) + "; COMMIT";
+        if (auto problem = db.Exec(setup)) return problem;
+    }
+
+    if (auto problem = db.Prepare("SELECT key, type, value FROM prefs", query)) return problem;
+    int code;
+    while ((code = sqlite3_step(query.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = query.get();
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return LoadProblem{true, "a key is not text"};
+        std::string key = ColumnText(row, 0);
+        const int valueType = sqlite3_column_type(row, 2);
+        const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+        const auto invalid = [&] { return LoadProblem{true, "invalid value under key \"" + key + "\""}; };
+        if (type == static_cast<int>(PreferenceType::Int)) {
+            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+            if (valueType != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max())
+                return invalid();
+            values.emplace(std::move(key), static_cast<std::int32_t>(number));
+        } else if (type == static_cast<int>(PreferenceType::Float)) {
+            // SQLite cannot hold a NaN: it is written as NULL.
+            if (valueType == SQLITE_NULL) {
+                values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+            } else if (valueType == SQLITE_FLOAT) {
+                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+            } else {
+                return invalid();
+            }
+        } else if (type == static_cast<int>(PreferenceType::String) && valueType == SQLITE_TEXT) {
+            values.emplace(std::move(key), ColumnText(row, 2));
+        } else {
+            return invalid();
+        }
+    }
+    if (code != SQLITE_DONE) return db.Problem(code);
+    query.reset();
+
+    const std::pair<std::string_view, Statement*> statements[] = {
+        {"BEGIN", &db.begin},
+        {"COMMIT", &db.commit},
+        {"ROLLBACK", &db.rollback},
+        {"INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+         " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+         &db.upsert},
+        {"DELETE FROM prefs WHERE key = ?1", &db.remove},
+        {"DELETE FROM prefs", &db.clear}};
+    for (const auto& [sql, statement] : statements) {
+        if (auto problem = db.Prepare(sql, *statement)) return problem;
+    }
+    return std::nullopt;
+}
+
+// Moves a damaged database (and its journal, which belongs to it) out of the way; returns the
+// new name, or the error.
+std::pair<fs::path, std::error_code> MoveAside(const fs::path& file) {
+    const std::string base = file.string() + ".damaged-" + UtcStamp();
+    fs::path target = base;
+    for (int n = 2; fs::exists(target); ++n)
+        target = base + "-" + std::to_string(n);
+    std::error_code error;
+    fs::rename(file, target, error);
+    if (error) return {target, error};
+    std::error_code ignored;
+    fs::path wal = file.string() + "-wal";
+    if (fs::exists(wal, ignored)) fs::rename(wal, target.string() + "-wal", ignored);
+    fs::remove(file.string() + "-shm", ignored);
+    return {target, error};
+}
+
+std::string SaveFolderProblem(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return error.message();
+    if (!fs::is_directory(folder, error)) return "not a folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::error_code(errno, std::generic_category()).message();
+    return {};
+}
+
+}  // namespace
+
+std::string_view PreferenceTypeName(PreferenceType type) {
+    switch (type) {
+        case PreferenceType::Int:
+            return "int";
+        case PreferenceType::Float:
+            return "float";
+        case PreferenceType::String:
+            return "string";
+    }
+    return "unknown";
+}
+
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::~PreferenceStore() {
+    Close();
+}
+
+fs::path PreferenceStore::DefaultSaveFolder() {
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && fs::path(dataHome).is_absolute())
+        return fs::path(dataHome) / "huntfield";
+    fs::path home;
+    if (const char* variable = std::getenv("HOME"); variable && *variable) {
+        home = variable;
+    } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
+        home = user->pw_dir;
+    }
+    return home / ".local" / "share" / "huntfield";
+}
+
+bool PreferenceStore::Open(const fs::path& saveFolder) {
+    Close();
+    StartInMemory();
+
+    if (const std::string problem = SaveFolderProblem(saveFolder); !problem.empty()) {
+        Log::Error("Preference store: the save folder " + Quoted(saveFolder) + " cannot be written (" +
+                   problem + "); preferences are kept in memory for this run");
+        return false;
+    }
+
+    const fs::path file = saveFolder / FileName;
+    auto db = std::make_unique<PreferenceDatabase>();
+    std::optional<LoadProblem> problem = Load(*db, file, _values);
+    if (problem && problem->damaged) {
+        db.reset();
+        _values.clear();
+        const auto [aside, error] = MoveAside(file);
+        if (error) {
+            Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
+                       ") and could not be moved to " + Quoted(aside) + " (" + error.message() +
+                       "); preferences are kept in memory for this run");
+            return false;
+        }
+        Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
+                   "); moved it to " + Quoted(aside) + " and started a fresh store");
+        db = std::make_unique<PreferenceDatabase>();
+        problem = Load(*db, file, _values);
+    }
+    if (problem) {
+        _values.clear();
+        Log::Error("Preference store: cannot use " + Quoted(file) + " (" + problem->reason +
+                   "); preferences are kept in memory for this run");
+        return false;
+    }
+    _db = std::move(db);
+    _filePath = file;
+    return true;
+}
+
+void PreferenceStore::StartInMemory() {
+    _values.clear();
+    _pending.clear();
+    _deleteAllPending = false;
+    _commitFailing = false;
+}
+
+void PreferenceStore::Close() {
+    if (!_db) return;
+    CommitFrame();
+    if (sqlite3_wal_checkpoint_v2(_db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK)
+        Log::Warning("Preference store: checkpoint of " + Quoted(_filePath) + " failed: " + _db->Error());
+    _db.reset();
+    _filePath.clear();
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto found = _values.find(key);
+    if (found == _values.end()) return defaultValue;
+    const auto* value = std::get_if<std::int32_t>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto found = _values.find(key);
+    if (found == _values.end()) return defaultValue;
+    const auto* value = std::get_if<float>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto found = _values.find(key);
+    if (found != _values.end()) {
+        if (const auto* value = std::get_if<std::string>(&found->second)) return *value;
+    }
+    return std::string(defaultValue);
+}
+
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
+    // Changing an existing key allocates no new key string.
+    if (auto found = _values.find(key); found != _values.end()) {
+        found->second = value;
+    } else {
+        _values.emplace(std::string(key), value);
+    }
+    if (auto found = _pending.find(key); found != _pending.end()) {
+        found->second = std::move(value);
+    } else {
+        _pending.emplace(std::string(key), std::move(value));
+    }
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    const auto found = _values.find(key);
+    if (found == _values.end()) return;
+    _values.erase(found);
+    if (auto change = _pending.find(key); change != _pending.end()) {
+        change->second.reset();
+    } else {
+        _pending.emplace(std::string(key), std::nullopt);
+    }
+}
+
+void PreferenceStore::DeleteAll() {
+    _values.clear();
+    _pending.clear();
+    _deleteAllPending = true;
+}
+
+void PreferenceStore::CommitFrame() {
+    if (!HasPendingWrites()) return;
+    if (!_db) {
+        _pending.clear();
+        _deleteAllPending = false;
+        return;
+    }
+
+    bool ok = _db->Run(_db->begin);
+    if (ok && _deleteAllPending) ok = _db->Run(_db->clear);
+    for (auto change = _pending.begin(); ok && change != _pending.end(); ++change) {
+        const std::string& key = change->first;
+        if (!change->second) {
+            sqlite3_stmt* remove = _db->remove.get();
+            sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = _db->Run(_db->remove);
+            continue;
+        }
+        sqlite3_stmt* upsert = _db->upsert.get();
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, static_cast<int>(change->second->index()));
+        if (const auto* number = std::get_if<std::int32_t>(&*change->second)) {
+            sqlite3_bind_int(upsert, 3, *number);
+        } else if (const auto* real = std::get_if<float>(&*change->second)) {
+            if (!std::isnan(*real)) sqlite3_bind_double(upsert, 3, *real);
+        } else {
+            const std::string& text = std::get<std::string>(*change->second);
+            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        ok = _db->Run(_db->upsert);
+    }
+    if (ok) ok = _db->Run(_db->commit);
+
+    if (!ok) {
+        const std::string error = _db->Error();
+        if (!sqlite3_get_autocommit(_db->handle)) _db->Run(_db->rollback);
+        // One line per run of failures, not one per frame.
+        if (!_commitFailing)
+            Log::Error("Preference store: saving to " + Quoted(_filePath) + " failed (" + error +
+                       "); the changes are kept and retried");
+        _commitFailing = true;
+        return;
+    }
+    _commitFailing = false;
+    _pending.clear();
+    _deleteAllPending = false;
+}
+
+std::vector<PreferenceEntry> PreferenceStore::Entries() const {
+    std::vector<PreferenceEntry> entries;
+    entries.reserve(_values.size());
+    for (const auto& [key, value] : _values)
+        entries.push_back({key, value});
+    return entries;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// The engine's key-value preference store: per key one 32-bit int, 32-bit float or string. Reads
+// come from memory; writes are collected during a frame and committed to `prefs.sqlite3` in the
+// save folder in one transaction by CommitFrame, so a killed process loses at most the writes of
+// its last frame and never keeps part of one.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+enum class PreferenceType { Int, Float, String };
+
+/// A stored value; the alternative held is the slot it was written to.
+using PreferenceValue = std::variant<std::int32_t, float, std::string>;
+
+struct PreferenceEntry {
+    std::string key;
+    PreferenceValue value;
+
+    PreferenceType Type() const { return static_cast<PreferenceType>(value.index()); }
+};
+
+struct PreferenceDatabase;
+
+/// "int", "float" or "string".
+std::string_view PreferenceTypeName(PreferenceType type);
+
+/// Main thread only. Until Open succeeds (or when the save folder cannot be written) the store
+/// works in memory and persists nothing.
+///
+/// A key holds one value of one type: a Set of another type replaces it, and a Get of another
+/// type than the stored one returns the caller's default, exactly as for an absent key (HasKey
+/// still reports the key).
+class PreferenceStore {
+public:
+    static constexpr std::string_view FileName = "prefs.sqlite3";
+
+    PreferenceStore();
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// $XDG_DATA_HOME/huntfield when that variable holds an absolute path, else
+    /// ~/.local/share/huntfield.
+    static std::filesystem::path DefaultSaveFolder();
+
+    /// Closes any open file, creates the folder if needed and loads `prefs.sqlite3` from it
+    /// (creating it on first use). A damaged, foreign or read-only file is moved aside to
+    /// `prefs.sqlite3.damaged-<UTC timestamp>` with one error line and a fresh store starts; an
+    /// unwritable folder gives an error line and an empty in-memory store. Returns whether the
+    /// store is now backed by a file. Never throws for file problems.
+    bool Open(const std::filesystem::path& saveFolder);
+    /// Commits pending writes, checkpoints the journal into the database file and closes it.
+    /// The values stay readable; later writes are kept in memory only.
+    void Close();
+    /// Whether writes currently reach a file.
+    bool IsPersistent() const { return _db != nullptr; }
+    /// The database file while persistent, else empty.
+    const std::filesystem::path& FilePath() const { return _filePath; }
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// Writes every change since the last commit in one transaction; does nothing when nothing
+    /// changed. A failed commit is logged and its changes are retried at the next commit.
+    void CommitFrame();
+    /// Whether there are writes that CommitFrame has not stored yet.
+    bool HasPendingWrites() const { return _deleteAllPending || !_pending.empty(); }
+
+    /// Every key with its value, sorted by key.
+    std::vector<PreferenceEntry> Entries() const;
+
+private:
+    void Set(std::string_view key, PreferenceValue value);
+    void StartInMemory();
+
+    // std::less<> lets lookups take a string_view without building a string.
+    std::map<std::string, PreferenceValue, std::less<>> _values;
+    // Per changed key its new value, or nullopt when it was deleted.
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>> _pending;
+    bool _deleteAllPending = false;
+    std::unique_ptr<PreferenceDatabase> _db;
+    std::filesystem::path _filePath;
+    bool _commitFailing = false;
+};
+
+}  // namespace engine

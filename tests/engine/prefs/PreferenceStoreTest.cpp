@@ -1,0 +1,339 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "tests/engine/prefs/PrefsTestSupport.h"
+
+namespace engine {
+namespace {
+
+using prefs_test::Quoted;
+using prefs_test::ReadFile;
+using prefs_test::ScratchFolder;
+using prefs_test::Sqlite;
+using prefs_test::WriteFile;
+namespace fs = std::filesystem;
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    PreferenceStoreTest() { Log::SetConsoleEnabled(false); }
+    ~PreferenceStoreTest() override { Log::SetConsoleEnabled(true); }
+
+    fs::path File() const { return _folder.Path() / "prefs.sqlite3"; }
+
+    ScratchFolder _folder;
+};
+
+// Values chosen to break naive storage: integer limits, float values a double round trip or a
+// text form would alter, strings with NUL bytes, quotes and SQL.
+TEST_F(PreferenceStoreTest, EveryTypeRoundTripsExactlyThroughTheFile) {
+    const std::string nul("a\0b", 3);
+    const std::string sql = "x'); DROP TABLE prefs; --";
+    const std::vector<std::pair<std::string, PreferenceValue>> cases = {
+        {"int.min", std::numeric_limits<std::int32_t>::min()},
+        {"int.max", std::numeric_limits<std::int32_t>::max()},
+        {"int.zero", 0},
+        {"float.third", 1.0f / 3.0f},
+        {"float.whole", 3.0f},
+        {"float.negzero", -0.0f},
+        {"float.denorm", std::numeric_limits<float>::denorm_min()},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.inf", -std::numeric_limits<float>::infinity()},
+        {"string.empty", std::string()},
+        {"string.utf8", std::string("H\xC3\xBC"
+                                    "tte \xE2\x82\xAC")},
+        {"string.nul", nul},
+        {"string.sql", sql},
+        {"string.long", std::string(100000, 'z')},
+        {sql, 7},
+        {nul, std::string("key with a NUL")},
+    };
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        for (const auto& [key, value] : cases) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt(key, v);
+                    if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
+                    if constexpr (std::is_same_v<T, std::string>) store.SetString(key, v);
+                },
+                value);
+        }
+        store.SetFloat("float.nan", std::numeric_limits<float>::quiet_NaN());
+        store.CommitFrame();
+    }
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM prefs"), std::to_string(cases.size() + 1));
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(store.HasKey(key));
+        switch (value.index()) {
+            case 0:
+                EXPECT_EQ(store.GetInt(key, 99), std::get<0>(value));
+                break;
+            case 1: {
+                const float stored = store.GetFloat(key, 99.0f);
+                EXPECT_EQ(stored, std::get<1>(value));
+                EXPECT_EQ(std::signbit(stored), std::signbit(std::get<1>(value)));
+                break;
+            }
+            default:
+                EXPECT_EQ(store.GetString(key, "default"), std::get<2>(value));
+        }
+    }
+    EXPECT_TRUE(std::isnan(store.GetFloat("float.nan", 1.0f)));
+}
+
+TEST_F(PreferenceStoreTest, DefaultsForAbsentKeysAndForAnotherTypeThanStored) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money", 5), 5);
+    EXPECT_EQ(store.GetInt("Money"), 0);
+    EXPECT_EQ(store.GetFloat("MasterVolume", 1.0f), 1.0f);
+    EXPECT_EQ(store.GetString("Name", "none"), "none");
+    EXPECT_FALSE(store.HasKey("Money"));
+
+    store.SetInt("Money", 250);
+    EXPECT_EQ(store.GetInt("Money", -1), 250);  // read from memory before any commit
+    EXPECT_EQ(store.GetFloat("Money", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("Money", "d"), "d");
+    EXPECT_TRUE(store.HasKey("Money"));
+
+    // A write of another type replaces the value, in memory and in the file.
+    store.SetString("Money", "rich");
+    store.Close();
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money", -1), -1);
+    EXPECT_EQ(store.GetString("Money"), "rich");
+}
+
+TEST_F(PreferenceStoreTest, WritesReachTheFileOnlyAtCommit) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    store.SetInt("Money", 1);
+    store.SetInt("Money", 2);  // the later write of a frame wins
+    store.SetInt("Meat", 3);
+    EXPECT_TRUE(store.HasPendingWrites());
+    EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM prefs"), "0");
+
+    store.CommitFrame();
+    EXPECT_FALSE(store.HasPendingWrites());
+    EXPECT_EQ(Sqlite(File(), "SELECT key, type, value FROM prefs ORDER BY key"), "Meat|0|3\nMoney|0|2");
+    EXPECT_EQ(Sqlite(File(), "PRAGMA journal_mode"), "wal");
+
+    // Close commits what is left and folds the journal into the database file.
+    store.SetFloat("MusicVolume", 0.25f);
+    store.Close();
+    EXPECT_FALSE(fs::exists(File().string() + "-wal") && fs::file_size(File().string() + "-wal") > 0);
+    EXPECT_EQ(Sqlite(File(), "SELECT type, value FROM prefs WHERE key = 'MusicVolume'"), "1|0.25");
+}
+
+TEST_F(PreferenceStoreTest, DeletesPersistIncludingDeleteAllFollowedByWritesInTheSameFrame) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        store.SetInt("gone", 4);
+        store.CommitFrame();
+
+        store.DeleteKey("a");
+        store.SetInt("gone", 5);
+        store.DeleteKey("gone");  // deleted after a write within the frame
+        store.SetInt("back", 6);
+        store.DeleteKey("back");
+        store.SetInt("back", 7);  // written again after a delete within the frame
+        store.DeleteKey("never-there");
+        EXPECT_FALSE(store.HasKey("a"));
+        store.CommitFrame();
+    }
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_EQ(store.GetInt("b"), 2);
+        EXPECT_EQ(store.GetInt("back"), 7);
+
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("b"));
+        store.SetString("after", "kept");
+        store.CommitFrame();
+    }
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    const std::vector<PreferenceEntry> entries = store.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "after");
+}
+
+TEST_F(PreferenceStoreTest, EntriesListEveryKeySortedWithItsType) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    store.SetString("b", "text");
+    store.SetFloat("c", 0.5f);
+    store.SetInt("a", 42);
+    const std::vector<PreferenceEntry> entries = store.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "a");
+    EXPECT_EQ(PreferenceTypeName(entries[0].Type()), "int");
+    EXPECT_EQ(std::get<std::int32_t>(entries[0].value), 42);
+    EXPECT_EQ(PreferenceTypeName(entries[1].Type()), "string");
+    EXPECT_EQ(PreferenceTypeName(entries[2].Type()), "float");
+}
+
+TEST_F(PreferenceStoreTest, CreatesNestedSaveFolderAndTreatsAnEmptyFileAsNew) {
+    const fs::path nested = _folder.Path() / "deep" / "er";
+    {
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(nested));
+        EXPECT_EQ(store.FilePath(), nested / "prefs.sqlite3");
+        EXPECT_TRUE(fs::is_regular_file(nested / "prefs.sqlite3"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+    // A kill during the very first open can leave an empty file behind: that is no damage.
+    WriteFile(File(), "");
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    store.SetInt("x", 1);
+    store.Close();
+    EXPECT_EQ(Sqlite(File(), "SELECT value FROM prefs"), "1");
+}
+
+TEST_F(PreferenceStoreTest, DefaultSaveFolderFollowsXdgDataHomeThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/player", 1);
+
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(PreferenceStore::DefaultSaveFolder(), fs::path("/data/xdg/huntfield"));
+    setenv("XDG_DATA_HOME", "relative/xdg", 1);  // only absolute paths count
+    EXPECT_EQ(PreferenceStore::DefaultSaveFolder(), fs::path("/home/player/.local/share/huntfield"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PreferenceStore::DefaultSaveFolder(), fs::path("/home/player/.local/share/huntfield"));
+
+    oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST_F(PreferenceStoreTest, UnwritableSaveFolderKeepsValuesInMemoryForTheRun) {
+    WriteFile(_folder.Path() / "blocker", "a file where a folder should be");
+    const fs::path folder = _folder.Path() / "blocker" / "save";
+    LogCapture log;
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(folder));
+    EXPECT_FALSE(store.IsPersistent());
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find(Quoted(folder)), std::string::npos);
+
+    store.SetInt("Money", 10);
+    store.CommitFrame();
+    EXPECT_EQ(store.GetInt("Money"), 10);
+    EXPECT_FALSE(store.HasPendingWrites());
+    store.Close();
+    EXPECT_EQ(store.GetInt("Money"), 10);
+}
+
+// Each case leaves something in place of the store that must be moved aside, untouched.
+struct DamageCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void MakeTruncated(const fs::path& file) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(file.parent_path()));
+        for (int i = 0; i < 200; ++i)
+            store.SetString("key" + std::to_string(i), std::string(300, 'v'));
+    }
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void MakeOurs(const fs::path& file) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file.parent_path()));
+    store.SetInt("Money", 1);
+}
+
+const DamageCase DamageCases[] = {
+    {"RandomBytes",
+     [](const fs::path& file) {
+         std::mt19937 random(7);
+         std::string bytes(8192, '\0');
+         for (char& c : bytes)
+             c = static_cast<char>(random());
+         WriteFile(file, bytes);
+     }},
+    {"TextFile", [](const fs::path& file) { WriteFile(file, "Money=250\nMeat=3\n"); }},
+    {"TruncatedDatabase", MakeTruncated},
+    {"ForeignDatabase",
+     [](const fs::path& file) { Sqlite(file, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+    {"WrongSchemaVersion",
+     [](const fs::path& file) {
+         MakeOurs(file);
+         Sqlite(file, "PRAGMA user_version = 9");
+     }},
+    {"ValueOfTheWrongType",
+     [](const fs::path& file) {
+         MakeOurs(file);
+         Sqlite(file, "INSERT INTO prefs VALUES ('Meat', 0, 'not a number')");
+     }},
+    {"ReadOnlyFile",
+     [](const fs::path& file) {
+         MakeOurs(file);
+         chmod(file.c_str(), 0444);
+     }},
+};
+
+class DamagedFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorLineAndAFreshStoreStarts) {
+    GetParam().make(File());
+    const std::string original = ReadFile(File());
+    ASSERT_FALSE(original.empty());
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_TRUE(store.Entries().empty());
+
+    std::vector<fs::path> aside;
+    for (const auto& item : fs::directory_iterator(_folder.Path()))
+        if (item.path().filename().string().starts_with("prefs.sqlite3.damaged-"))
+            aside.push_back(item.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), original);
+    EXPECT_TRUE(aside[0].filename().string().ends_with("Z")) << aside[0];
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    const std::string& line = log.Lines().back().text;
+    EXPECT_NE(line.find(Quoted(File())), std::string::npos) << line;
+    EXPECT_NE(line.find(Quoted(aside[0])), std::string::npos) << line;
+
+    store.SetInt("Money", 3);
+    store.Close();
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(DamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine
