@@ -16,7 +16,9 @@ template <class E>
 struct EnumTraits;  // specialised by ENGINE_ENUM_NAMES
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::names;
+};
 
 /// The member name, or the value's decimal digits when it names no member.
 template <NamedEnum E>
@@ -43,8 +45,8 @@ constexpr int EnumCount() {
 
 }  // namespace engine
 
-#define ENGINE_ENUM_NAMES(E, ...)                                      \
-    template <>                                                        \
-    struct engine::EnumTraits<E> {                                     \
-        static constexpr std::string_view names[] = {__VA_ARGS__};     \
+#define ENGINE_ENUM_NAMES(E, ...)                                  \
+    template <>                                                    \
+    struct engine::EnumTraits<E> {                                 \
+        static constexpr std::string_view names[] = {__VA_ARGS__}; \
     }

@@ -116,9 +116,11 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
     if (!includeInactive && !_activeInHierarchy) return found;
-    for (T* t : GetComponents<T>()) found.push_back(t);
+    for (T* t : GetComponents<T>())
+        found.push_back(t);
     for (Transform* child : _transform.Children())
-        for (T* t : child->GetGameObject().GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
+        for (T* t : child->GetGameObject().GetComponentsInChildren<T>(includeInactive))
+            found.push_back(t);
     return found;
 }
 

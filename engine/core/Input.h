@@ -10,24 +10,7 @@
 
 namespace engine {
 
-enum class Key {
-    Unknown,
-    Up,
-    Down,
-    Left,
-    Right,
-    W,
-    A,
-    S,
-    D,
-    Space,
-    Return,
-    Escape,
-    Tab,
-    F1,
-    F2,
-    Count
-};
+enum class Key { Unknown, Up, Down, Left, Right, W, A, S, D, Space, Return, Escape, Tab, F1, F2, Count };
 
 /// "up", "w", "escape", ... (case-insensitive); Key::Unknown when not a key name.
 Key KeyFromName(std::string_view name);

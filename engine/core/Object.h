@@ -65,8 +65,8 @@ public:
         if (target) _life = LifeTokenOf(target);
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _target(other.Get()), _life(other.Get() ? other.LifeHandle() : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _target(other.Get()), _life(other.Get() ? other.LifeHandle() : nullptr) {}
 
     T* Get() const { return _life && _life->alive ? _target : nullptr; }
     T* operator->() const { return &Deref(); }

@@ -99,7 +99,8 @@ enum class TypeKind { Component, Asset, Record };
 
 class TypeInfo {
 public:
-    TypeInfo(std::string name, std::type_index type, TypeKind kind) : _name(std::move(name)), _type(type), _kind(kind) {}
+    TypeInfo(std::string name, std::type_index type, TypeKind kind)
+        : _name(std::move(name)), _type(type), _kind(kind) {}
 
     const std::string& Name() const { return _name; }
     std::type_index Type() const { return _type; }
@@ -151,8 +152,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
         FieldInfo field;
         field.name = std::move(name);
         field.read = [member](void* self, const Value& v, ReadContext& c) {
@@ -173,7 +173,9 @@ private:
 };
 
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+concept Reflected = requires(TypeBuilder<T>& builder) {
+    T::Reflect(builder);
+};
 
 /// Every registered component and asset type, by short name and by C++ type.
 class TypeRegistry {
@@ -304,20 +306,22 @@ struct FieldCodec<std::vector<T>> {
     }
     static Value Write(const std::vector<T>& v, WriteContext& c) {
         Value array = Value::MakeArray();
-        for (const T& item : v) array.PushBack(FieldCodec<T>::Write(item, c));
+        for (const T& item : v)
+            array.PushBack(FieldCodec<T>::Write(item, c));
         return array;
     }
     static void Copy(const std::vector<T>& from, std::vector<T>& to, CloneContext& c) {
         std::vector<T> items(from.size());
-        for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], items[i], c);
+        for (size_t i = 0; i < from.size(); ++i)
+            FieldCodec<T>::Copy(from[i], items[i], c);
         to = std::move(items);
     }
 };
 
 /// Nested records (plain structs with `Reflect`), written as JSON objects.
 template <class T>
-    requires(Reflected<T> && !std::is_base_of_v<Component, T> && !std::is_base_of_v<Asset, T>)
-struct FieldCodec<T> {
+requires(Reflected<T> && !std::is_base_of_v<Component, T> &&
+         !std::is_base_of_v<Asset, T>) struct FieldCodec<T> {
     static void Read(const Value& v, T& out, ReadContext& c) {
         if (!v.IsObject()) c.Fail("expected object");
         T record{};
@@ -341,14 +345,16 @@ Component* FirstComponentMatching(GameObject& object, const std::function<bool(C
 
 /// Data assets by resource name (null for none); the same instance for every reference.
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct FieldCodec<std::shared_ptr<T>> {
     static void Read(const Value& v, std::shared_ptr<T>& out, ReadContext& c) {
         auto asset = detail::ReadAssetReference(v, std::type_index(typeid(T)), c);
         if (asset && !dynamic_cast<T*>(asset.get())) c.Fail("asset is not of the expected type");
         out = std::dynamic_pointer_cast<T>(asset);
     }
-    static Value Write(const std::shared_ptr<T>& v, WriteContext&) { return detail::WriteAssetReference(v.get()); }
+    static Value Write(const std::shared_ptr<T>& v, WriteContext&) {
+        return detail::WriteAssetReference(v.get());
+    }
     static void Copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, CloneContext&) { to = from; }
 };
 
@@ -368,8 +374,8 @@ struct FieldCodec<Ref<T>> {
         } else if constexpr (std::is_same_v<T, Transform>) {
             out = &detail::TransformOf(*object);
         } else {
-            Component* match =
-                detail::FirstComponentMatching(*object, [](Component* comp) { return dynamic_cast<T*>(comp) != nullptr; });
+            Component* match = detail::FirstComponentMatching(
+                *object, [](Component* comp) { return dynamic_cast<T*>(comp) != nullptr; });
             if (!match) c.Fail("referenced object has no component of the expected type");
             out = dynamic_cast<T*>(match);
         }

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -81,6 +82,8 @@ struct RoutineState {
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> awaited;
     std::shared_ptr<RoutineState> waiter;  // a routine waiting for this one to finish
+    std::weak_ptr<RoutineState> self;
+    bool nested = false;  // started by `co_await Routine`, stopped with its parent
     bool finished = false;
     bool running = false;
     std::exception_ptr error;

@@ -132,6 +132,8 @@ private:
     void Compact(PhaseList& list, int slot);
     /// Makes a dormant root (a clone or a scene root being switched in) live: hooks run now.
     void WakeDormant(GameObject& root);
+    /// Keeps the root list and the active-in-hierarchy state right after a re-parent.
+    void OnParentChanged(GameObject& object, bool wasRoot);
     void SwitchToScene(std::unique_ptr<class SceneBuild> build);
 
     WorldOptions _options;
@@ -188,7 +190,8 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     ForEachObject(
         [&](GameObject& object) {
-            for (T* t : object.GetComponents<T>()) found.push_back(t);
+            for (T* t : object.GetComponents<T>())
+                found.push_back(t);
             return true;
         },
         includeInactive);

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Transform, LeftHandedAxes) {
+    struct Case {
+        glm::vec3 euler;
+        glm::vec3 forward;
+    };
+    // Yaw +90 turns forward (+z) to +x; pitch +90 looks down.
+    const Case cases[] = {{{0, 0, 0}, {0, 0, 1}},
+                          {{0, 90, 0}, {1, 0, 0}},
+                          {{0, -90, 0}, {-1, 0, 0}},
+                          {{90, 0, 0}, {0, -1, 0}},
+                          {{0, 180, 0}, {0, 0, -1}}};
+    World world;
+    Transform& t = world.CreateObject()->GetTransform();
+    for (const Case& c : cases) {
+        t.SetEulerAngles(c.euler);
+        ExpectNear(t.Forward(), c.forward);
+    }
+}
+
+TEST(Transform, EulerRoundTrip) {
+    const glm::vec3 angles[] = {{10, 20, 30}, {0, 270, 0}, {45, 0, 315}, {80, 100, 5}};
+    for (const glm::vec3& a : angles)
+        ExpectNear(QuatToEuler(EulerToQuat(a)), a, 1e-2f);
+}
+
+TEST(Transform, HierarchyWorldPoseAndReparenting) {
+    World world;
+    GameObject* parent = world.CreateObject("P");
+    GameObject* child = world.CreateObject("C", parent);
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    p.SetPosition({10, 0, 0});
+    p.SetEulerAngles({0, 90, 0});
+    p.SetLocalScale({2, 2, 2});
+    c.SetLocalPosition({0, 0, 1});
+    ExpectNear(c.Position(), {12, 0, 0});  // local +z is world +x, scaled by 2
+    ExpectNear(c.Forward(), {1, 0, 0});
+
+    c.SetParent(nullptr, true);
+    ExpectNear(c.Position(), {12, 0, 0});
+    EXPECT_EQ(world.Roots().size(), 2u);
+    c.SetParent(&p, false);
+    ExpectNear(c.LocalPosition(), {12, 0, 0});
+    EXPECT_EQ(world.Roots().size(), 1u);
+    EXPECT_EQ(p.Find("C"), &c);
+}
+
+TEST(Transform, LookAtAndRotateAboutOwnAxis) {
+    World world;
+    Transform& t = world.CreateObject()->GetTransform();
+    t.SetPosition({1, 0, 1});
+    t.LookAt({1, 0, 5});
+    ExpectNear(t.Forward(), {0, 0, 1});
+    t.LookAt({5, 0, 1});
+    ExpectNear(t.Forward(), {1, 0, 0});
+    t.Rotate(glm::vec3(0, 1, 0), 90.f);
+    ExpectNear(t.Forward(), {0, 0, -1});
+}
+
+TEST(Transform, ReparentingUnderInactiveParentDeactivates) {
+    World world;
+    GameObject* hidden = world.CreateObject("Hidden");
+    hidden->SetActive(false);
+    GameObject* object = world.CreateObject("O");
+    object->GetTransform().SetParent(&hidden->GetTransform());
+    EXPECT_FALSE(object->ActiveInHierarchy());
+    object->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(object->ActiveInHierarchy());
+}
+
+TEST(Random, SequenceFixedBySeedAndRangesHold) {
+    Random a(7), b(7);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+    Random r(3);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int n = r.Range(2, 5);
+        EXPECT_GE(n, 2);
+        EXPECT_LT(n, 5);
+        sawMin |= n == 2;
+        const float f = r.Range(-1.5f, 2.5f);
+        EXPECT_GE(f, -1.5f);
+        EXPECT_LE(f, 2.5f);
+        EXPECT_LE(glm::length(r.InsideUnitSphere()), 1.f);
+        EXPECT_LE(glm::length(r.InsideUnitCircle()), 1.f);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(r.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace engine
