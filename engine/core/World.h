@@ -14,6 +14,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
 
@@ -80,6 +81,8 @@ public:
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     Input& GetInput() { return _input; }
+    Screen& GetScreen() { return _screen; }
+    const Screen& GetScreen() const { return _screen; }
     Random& Rng() { return _random; }
     Resources& GetResources() { return *_resources; }
     RoutineScheduler& Routines() { return *_routines; }
@@ -139,6 +142,7 @@ private:
     WorldOptions _options;
     Time _time;
     Input _input;
+    Screen _screen;
     Random _random;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<RoutineScheduler> _routines;
