@@ -36,7 +36,10 @@ World::World(WorldOptions options)
     : _options(std::move(options)),
       _random(_options.seed),
       _resources(std::make_unique<Resources>(*this)),
-      _routines(std::make_unique<RoutineScheduler>(*this)) {}
+      _routines(std::make_unique<RoutineScheduler>(*this)) {
+    static uint64_t lastId = 0;
+    _id = ++lastId;
+}
 
 World::~World() {
     Clear();

@@ -98,6 +98,15 @@ public:
     /// exactly 1 / target frame rate).
     void RunFrame(double realSeconds);
     bool InFrame() const { return _inFrame; }
+    /// Asks the program to end after this frame with the given exit code.
+    void RequestQuit(int exitCode = 0) {
+        _quitRequested = true;
+        _exitCode = exitCode;
+    }
+    bool QuitRequested() const { return _quitRequested; }
+    int ExitCode() const { return _exitCode; }
+    /// Unique per world in this process, even when a world reuses another's address.
+    uint64_t Id() const { return _id; }
     /// Destroys every object (scene and persistent), running their hooks; the world stays usable.
     void Clear();
 
@@ -160,6 +169,9 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
     bool _inFrame = false;
+    bool _quitRequested = false;
+    int _exitCode = 0;
+    uint64_t _id;
 };
 
 template <class T, class... Args>
