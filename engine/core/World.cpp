@@ -395,6 +395,10 @@ void World::LoadScene(std::string_view name) {
 }
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name) {
+    // No operation for a scene that does not exist, so that callers never wait on one.
+    if (!SceneExists(name))
+        throw DataError((_options.assetRoot / "scenes" / (std::string(name) + ".json")).string() +
+                        ": scene not found");
     auto operation = std::make_shared<SceneLoadOperation>(*this, std::string(name));
     _asyncLoads.push_back(operation);
     return operation;

@@ -1,0 +1,25 @@
+#include "framework/core/FrameworkCoreTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "framework/core/Initializer.h"
+#include "framework/core/JsonManager.h"
+#include "framework/core/MonoHelpers.h"
+#include "framework/core/OrvaneSettings.h"
+#include "framework/core/SceneManager.h"
+#include "framework/core/TimeManager.h"
+
+namespace framework {
+
+void RegisterFrameworkCoreTypes(engine::TypeRegistry& registry) {
+    registry.RegisterAsset<OrvaneSettings>("OrvaneSettings");
+    registry.RegisterComponent<Initializer>("Initializer");
+    registry.RegisterComponent<TimeManager>("TimeManager");
+    registry.RegisterComponent<JsonManager>("JsonManager");
+    registry.RegisterComponent<SceneManager>("SceneManager");
+    registry.RegisterComponent<MonoHelpers>("MonoHelpers");
+    registry.RegisterComponent<ExtendedJsonClient>("ExtendedJsonClient");
+    registry.RegisterComponent<EngineJsonClient>("EngineJsonClient");
+    registry.RegisterComponent<FirstSceneLoadExampleCondition>("FirstSceneLoadExampleCondition");
+}
+
+}  // namespace framework

@@ -1,0 +1,95 @@
+#include "framework/core/SceneManager.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoad.h"
+#include "engine/core/World.h"
+
+namespace framework {
+
+engine::Ref<SceneManager> SceneManager::_instance;
+
+SceneName ParseSceneName(const std::string& name) {
+    if (auto parsed = engine::EnumFromString<SceneName>(name)) return *parsed;
+    throw std::invalid_argument("Requested value '" + name + "' was not found.");
+}
+
+SceneName FirstSceneLoadExampleCondition::GetSceneName() {
+    // Truncating remainder: the level keeps the sign of the level number.
+    const int level =
+        totalLevelsCount == 0 ? currentLevelInLevelManager : currentLevelInLevelManager % totalLevelsCount;
+    return ParseSceneName(sceneNameStartsWith + std::to_string(level + offset));
+}
+
+void SceneManager::Awake() {
+    if (_instance && _instance.Get() != this) {
+        GetWorld().Destroy(&GetGameObject());
+        return;
+    }
+    _instance = this;
+    GetWorld().DontDestroyOnLoad(GetGameObject());
+}
+
+SceneName SceneManager::CurrentScene() const {
+    return ParseSceneName(GetWorld().ActiveSceneName());
+}
+
+void SceneManager::ChangeScene(const std::string& sceneName, bool async) {
+    ChangeScene(ParseSceneName(sceneName), async);
+}
+
+void SceneManager::ChangeScene(SceneName sceneName, bool async) {
+    if (_loadRoutine.IsRunning()) {
+        // Only the reporting stops; the background load that it began goes on in the engine.
+        StopRoutine(_loadRoutine);
+        _loadRoutine = {};
+        _ended.Invoke(LoadSceneResult::Interrupted, sceneName);
+    }
+    _started.Invoke(sceneName);
+    if (async) {
+        engine::RoutineHandle handle = StartRoutine(LoadRoutine(sceneName));
+        if (handle.IsRunning()) _loadRoutine = handle;
+        return;
+    }
+    try {
+        GetWorld().LoadScene(engine::EnumToString(sceneName));
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        _ended.Invoke(LoadSceneResult::Failed, sceneName);
+        return;
+    }
+    _ended.Invoke(LoadSceneResult::Success, sceneName);
+}
+
+engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
+    std::shared_ptr<engine::SceneLoadOperation> operation;
+    try {
+        operation = GetWorld().LoadSceneAsync(engine::EnumToString(sceneName));
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+    }
+    if (!operation) {
+        _ended.Invoke(LoadSceneResult::Failed, sceneName);
+        _loadRoutine = {};
+        co_return;
+    }
+    for (;;) {
+        if (operation->Failed()) {
+            // A scene whose data turns out bad while loading is a failure, never a success.
+            engine::Log::Error(operation->Error());
+            _ended.Invoke(LoadSceneResult::Failed, sceneName);
+            _loadRoutine = {};
+            co_return;
+        }
+        if (operation->IsDone()) {
+            _ended.Invoke(LoadSceneResult::Success, sceneName);
+            _loadRoutine = {};
+            co_return;
+        }
+        _percent.Invoke(operation->Progress());
+        co_await engine::WaitForNextFrame{};
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,36 @@
+#include "framework/core/TimeManager.h"
+
+#include "engine/core/World.h"
+
+namespace framework {
+
+engine::Ref<TimeManager> TimeManager::_instance;
+
+void TimeManager::Awake() {
+    if (_instance) {
+        GetWorld().DestroyImmediate(&GetGameObject());
+        return;
+    }
+    _instance = this;
+    GetWorld().DontDestroyOnLoad(GetGameObject());
+    _lastTimeScale = GetWorld().GetTime().TimeScale();
+    _isPaused = _lastTimeScale == 0.f;
+}
+
+float TimeManager::Timescale() const {
+    return GetWorld().GetTime().TimeScale();
+}
+
+void TimeManager::SetTimescale(float value) {
+    if (!_isPaused) GetWorld().GetTime().SetTimeScale(value);
+    _lastTimeScale = value;
+    _onTimescaleChanged.Invoke(value);
+}
+
+void TimeManager::SetIsPaused(bool paused) {
+    _isPaused = paused;
+    GetWorld().GetTime().SetTimeScale(paused ? 0.f : _lastTimeScale);
+    _onPause.Invoke(paused);
+}
+
+}  // namespace framework

@@ -1,0 +1,48 @@
+#pragma once
+// The game's time scale and pause state: pausing stops the engine's clock and remembers the scale
+// in force, so that un-pausing restores it; both changes are announced.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace framework {
+
+class ITimeManager {
+public:
+    virtual ~ITimeManager() = default;
+    virtual float LastTimeScale() const = 0;
+    virtual float Timescale() const = 0;
+    virtual void SetTimescale(float value) = 0;
+    virtual bool IsPaused() const = 0;
+    virtual void SetIsPaused(bool paused) = 0;
+    virtual engine::Event<bool>& OnPauseEvent() = 0;
+    virtual engine::Event<float>& OnTimescaleChangedEvent() = 0;
+};
+
+class TimeManager final : public engine::Component, public ITimeManager {
+public:
+    static ITimeManager* Instance() { return _instance.Get(); }
+
+    void Awake() override;
+
+    float LastTimeScale() const override { return _lastTimeScale; }
+    /// The engine's current global scale (0 while paused).
+    float Timescale() const override;
+    /// Sets the engine's scale unless paused, remembers it always, then announces it.
+    void SetTimescale(float value) override;
+    bool IsPaused() const override { return _isPaused; }
+    /// Stops (0) or restores the engine's scale, then announces the state; writing the same
+    /// state again re-applies and announces it again.
+    void SetIsPaused(bool paused) override;
+    engine::Event<bool>& OnPauseEvent() override { return _onPause; }
+    engine::Event<float>& OnTimescaleChangedEvent() override { return _onTimescaleChanged; }
+
+private:
+    static engine::Ref<TimeManager> _instance;
+    bool _isPaused = false;
+    float _lastTimeScale = 1.f;
+    engine::Event<bool> _onPause;
+    engine::Event<float> _onTimescaleChanged;
+};
+
+}  // namespace framework
