@@ -125,11 +125,13 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 // Checks the file and reads every row into `values`; leaves `db` open and ready on success.
 std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Values& values) {
-    if (fs::exists(file) && !fs::is_regular_file(file)) return LoadProblem{true, "not a regular file"};
+    std::error_code statusError;
+    const fs::file_status status = fs::status(file, statusError);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return LoadProblem{true, "not a regular file"};
     if (IsReadOnlyFile(file)) return LoadProblem{true, "the file is read-only"};
 
-    const int openCode =
-        sqlite3_open_v2(file.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openCode = sqlite3_open_v2(
+        file.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (openCode != SQLITE_OK) return db.Problem(openCode);
     sqlite3_extended_result_codes(db.handle, 1);
     if (sqlite3_db_readonly(db.handle, "main") == 1) return LoadProblem{true, "the file is read-only"};
@@ -221,14 +223,14 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
 // new name, or the error.
 std::pair<fs::path, std::error_code> MoveAside(const fs::path& file) {
     const std::string base = file.string() + ".damaged-" + UtcStamp();
-    fs::path target = base;
-    for (int n = 2; fs::exists(target); ++n)
-        target = base + "-" + std::to_string(n);
     std::error_code error;
+    fs::path target = base;
+    for (int n = 2; fs::exists(target, error); ++n)
+        target = base + "-" + std::to_string(n);
     fs::rename(file, target, error);
     if (error) return {target, error};
     std::error_code ignored;
-    fs::path wal = file.string() + "-wal";
+    const fs::path wal = file.string() + "-wal";
     if (fs::exists(wal, ignored)) fs::rename(wal, target.string() + "-wal", ignored);
     fs::remove(file.string() + "-shm", ignored);
     return {target, error};
