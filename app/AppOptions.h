@@ -1,0 +1,36 @@
+#pragma once
+// Everything the command line decides, for the program and for the modules that read it later
+// (the renderer reads the window size and screenshot settings, the game reads autoplay).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    /// Stop after this many frames / simulated seconds; a headless run with neither stops after
+    /// DefaultHeadlessFrames.
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    uint64_t seed = 1;
+    /// Save folder; empty means the user's data folder.
+    std::filesystem::path dataDir;
+    std::filesystem::path inputScript;
+    /// A bot plays through the joystick (read by the game).
+    bool autoplay = false;
+    std::filesystem::path screenshot;
+    int64_t screenshotFrame = 0;
+    std::filesystem::path stateOut;
+    std::filesystem::path dumpObjects;
+    bool stats = false;
+    std::filesystem::path logFile;
+    bool mute = false;
+    bool debugDraw = false;
+    int width = 540;
+    int height = 960;
+
+    static constexpr int64_t DefaultHeadlessFrames = 300;
+};
+
+}  // namespace app

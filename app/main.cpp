@@ -1,0 +1,10 @@
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "app/Registration.h"
+
+int main(int argc, char** argv) {
+    const app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
+    if (!commandLine.options) return commandLine.exitCode;
+    app::RegisterAllTypes();
+    return app::App(*commandLine.options).Run();
+}

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/FrameStats.h"
+
+namespace app {
+namespace {
+
+FrameStats StatsOf(const std::vector<double>& samples) {
+    FrameStats stats;
+    for (double s : samples)
+        stats.Add(s);
+    return stats;
+}
+
+TEST(FrameStats, MedianPercentileAndMaxOfUnsortedSamples) {
+    struct Case {
+        std::vector<double> samples;
+        double median, p95, max;
+    };
+    std::vector<double> twenty;
+    for (int i = 20; i >= 1; --i)
+        twenty.push_back(i);  // 20 down to 1
+    std::vector<double> hundredOne;
+    for (int i = 1; i <= 101; ++i)
+        hundredOne.push_back(i % 2 ? i : 102 - i);  // 1..101 shuffled
+    const std::vector<Case> cases = {
+        {{}, 0, 0, 0},
+        {{4}, 4, 4, 4},
+        {{3, 1, 2}, 2, 3, 3},
+        {{4, 1, 3, 2}, 2.5, 4, 4},
+        {twenty, 10.5, 19, 20},     // rank ceil(0.95 * 20) = 19 exactly, not 20
+        {hundredOne, 51, 96, 101},  // rank ceil(0.95 * 101) = 96
+    };
+    for (const Case& c : cases) {
+        const FrameStats stats = StatsOf(c.samples);
+        SCOPED_TRACE(c.samples.size());
+        EXPECT_EQ(stats.Count(), static_cast<int64_t>(c.samples.size()));
+        EXPECT_DOUBLE_EQ(stats.Median(), c.median);
+        EXPECT_DOUBLE_EQ(stats.Percentile95(), c.p95);
+        EXPECT_DOUBLE_EQ(stats.Max(), c.max);
+    }
+}
+
+TEST(FrameStats, ReportNamesEveryFigureInMilliseconds) {
+    EXPECT_EQ(StatsOf({0.5, 0.25, 2.0}).Report(),
+              "frames: 3\nframe time median: 0.500 ms\nframe time 95th percentile: 2.000 ms\n"
+              "frame time max: 2.000 ms\n");
+}
+
+}  // namespace
+}  // namespace app

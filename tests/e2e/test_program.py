@@ -1,0 +1,223 @@
+"""End-to-end tests of the huntfield binary: its flags, exit codes and output files."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+
+FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--autoplay", "--screenshot",
+         "--screenshot-frame", "--state-out", "--dump-objects", "--stats", "--log", "--mute", "--debug-draw",
+         "--width", "--height", "--version", "--help"]
+
+OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persistent": bool, "scene": str,
+               "position": list, "components": list, "children": list}
+
+
+def project_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"project\(huntfield VERSION ([0-9.]+)", f.read()).group(1)
+
+
+class ProgramTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="huntfield-e2e-")
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def run_binary(self, *args, binary=BINARY, env=None):
+        environment = dict(os.environ)
+        environment.pop("HUNTFIELD_ASSETS", None)  # the binary finds the source tree's assets itself
+        environment["XDG_DATA_HOME"] = self.path("xdg")  # the default save folder, kept out of $HOME
+        environment.update(env or {})
+        return subprocess.run([binary, *args], capture_output=True, text=True, timeout=120, env=environment)
+
+    def headless(self, *args):
+        result = self.run_binary("--headless", *args)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result
+
+    def write(self, name, text):
+        with open(self.path(name), "w") as f:
+            f.write(text)
+        return self.path(name)
+
+    def stats(self, stdout):
+        figures = dict(re.findall(r"^(frames|frame time [a-z0-9 ]+): ([0-9.]+)(?: ms)?$", stdout, re.M))
+        self.assertEqual(set(figures), {"frames", "frame time median", "frame time 95th percentile",
+                                        "frame time max"}, stdout)
+        return {key: float(value) for key, value in figures.items()}
+
+
+class CommandLineTest(ProgramTest):
+    def test_help_lists_every_flag_and_exits_0(self):
+        result = self.run_binary("--help")
+        self.assertEqual(result.returncode, 0)
+        for flag in FLAGS:
+            self.assertRegex(result.stdout, rf"(^|[\s,]){re.escape(flag)}\b", flag)
+
+    def test_version_prints_the_project_version(self):
+        result = self.run_binary("--version")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, f"huntfield {project_version()}\n")
+
+    def test_bad_flags_print_the_usage_and_exit_2(self):
+        cases = [["--bogus"], ["--frames"], ["--frames", "ten"], ["--frames", "-1"], ["--seconds", "-2"],
+                 ["--width", "0"], ["--screenshot-frame", "3"], ["stray-argument"]]
+        for args in cases:
+            with self.subTest(args=args):
+                result = self.run_binary(*args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("Usage:", result.stderr)
+                self.assertIn("--dump-objects", result.stderr)
+
+    def test_screenshot_needs_the_renderer(self):
+        result = self.run_binary("--headless", "--screenshot", self.path("shot.png"))
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("screenshots need the renderer", result.stderr)
+        self.assertFalse(os.path.exists(self.path("shot.png")))
+
+
+class InputScriptTest(ProgramTest):
+    def test_malformed_line_names_file_and_line_and_exits_2(self):
+        cases = {"0 down 10 20\n# fine so far\n\n4 wiggle 3\n": 4, "0 key nosuchkey\n": 1,
+                 "3 up\n1 up\n": 2, "0 joystick 0.5\n": 1}
+        for text, line in cases.items():
+            with self.subTest(text=text):
+                script = self.write("input.txt", text)
+                result = self.run_binary("--headless", "--frames", "5", "--input", script)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(f"{script}:{line}: ", result.stderr)
+
+    def test_missing_script_exits_2_naming_it(self):
+        result = self.run_binary("--headless", "--input", self.path("absent.txt"))
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(self.path("absent.txt"), result.stderr)
+
+    def test_scripted_escape_ends_the_run_on_its_frame(self):
+        script = self.write("input.txt", "0 down 100 200\n1 move 120 200\n2 up\n3 key escape\n")
+        stats = self.stats(self.headless("--frames", "100", "--stats", "--input", script).stdout)
+        self.assertEqual(stats["frames"], 4)
+
+
+class HeadlessRunTest(ProgramTest):
+    def check_shape(self, objects, where):
+        self.assertIsInstance(objects, list, where)
+        for index, o in enumerate(objects):
+            at = f"{where}/{index}"
+            self.assertEqual(set(o), set(OBJECT_KEYS), at)
+            for key, kind in OBJECT_KEYS.items():
+                self.assertIsInstance(o[key], kind, f"{at}/{key}")
+            self.assertEqual(len(o["position"]), 3, at)
+            self.assertTrue(all(isinstance(c, (int, float)) for c in o["position"]), at)
+            self.assertTrue(all(isinstance(c, str) for c in o["components"]), at)
+            self.check_shape(o["children"], f"{at}/children")
+
+    def test_frames_with_dump_and_stats(self):
+        dump = self.path("objects.json")
+        result = self.headless("--frames", "120", "--dump-objects", dump, "--stats")
+
+        stats = self.stats(result.stdout)
+        self.assertEqual(stats["frames"], 120)
+        self.assertLessEqual(stats["frame time median"], stats["frame time 95th percentile"])
+        self.assertLessEqual(stats["frame time 95th percentile"], stats["frame time max"])
+        self.assertGreater(stats["frame time max"], 0)
+
+        with open(dump) as f:
+            roots = json.load(f)
+        self.check_shape(roots, "")
+        by_name = {o["name"]: o for o in roots}
+        self.assertEqual(list(by_name), ["Main Camera", "Field", "Reporter"])
+        self.assertTrue(all(o["scene"] == "Demo" and not o["persistent"] for o in roots))
+        self.assertEqual(by_name["Main Camera"]["tag"], "MainCamera")
+        self.assertEqual(by_name["Reporter"]["components"], ["DemoLogger"])
+
+        field = {o["name"]: o for o in by_name["Field"]["children"]}
+        self.assertEqual(list(field), ["Windmill", "Tree", "Hidden Rock"])
+        self.assertEqual(field["Windmill"]["components"], ["Spinner"])
+        self.assertEqual(field["Windmill"]["position"], [4, 0, 6])
+        self.assertEqual(field["Tree"]["layer"], 2)
+        self.assertFalse(field["Hidden Rock"]["active"])
+        vane = field["Windmill"]["children"][0]
+        self.assertEqual(vane["name"], "Weather Vane")
+        # World positions: after 2 simulated seconds at 45 degrees a second the windmill has turned
+        # 90 degrees about its up axis, carrying the vane's offset (0, 5, -0.5) round to (-0.5, 5, 0).
+        for actual, expected in zip(vane["position"], [3.5, 5, 6]):
+            self.assertAlmostEqual(actual, expected, places=3)
+
+    def test_seconds_are_simulated_and_headless_defaults_to_300_frames(self):
+        for args, frames in [(["--seconds", "0.5"], 30), (["--seconds", "10"], 600), ([], 300),
+                             (["--frames", "0"], 0), (["--frames", "20", "--seconds", "10"], 20)]:
+            with self.subTest(args=args):
+                self.assertEqual(self.stats(self.headless("--stats", *args).stdout)["frames"], frames)
+
+    def test_without_headless_says_there_is_no_window_yet_and_runs_headless(self):
+        result = self.run_binary("--frames", "3", "--stats")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("no window back end is built yet", result.stderr)
+        self.assertEqual(self.stats(result.stdout)["frames"], 3)
+        self.assertNotIn("no window back end", self.headless("--frames", "3").stderr)
+
+    def test_state_out_writes_a_json_object_and_the_store_lives_in_the_save_folder(self):
+        state = self.path("state.json")
+        self.headless("--frames", "2", "--state-out", state, "--data-dir", self.path("save"))
+        with open(state) as f:
+            self.assertIsInstance(json.load(f), dict)
+        self.assertTrue(os.path.isfile(self.path("save/prefs.sqlite3")))
+
+        self.headless("--frames", "2")
+        self.assertTrue(os.path.isfile(self.path("xdg/huntfield/prefs.sqlite3")))
+
+    def test_log_file_holds_each_line_text_alone(self):
+        log = self.path("run.log")
+        result = self.headless("--seconds", "2.5", "--log", log)
+        with open(log) as f:
+            lines = f.read().splitlines()
+        demo = [line for line in lines if line.startswith("Demo: ")]
+        self.assertEqual(len(demo), 2, lines)
+        for line in demo:
+            self.assertRegex(line, r"^Demo: [0-9.]+ s, Windmill has turned [0-9]+ degrees$")
+        # The same lines reach the console.
+        self.assertEqual([line for line in result.stderr.splitlines() if line.startswith("Demo: ")], demo)
+
+    def test_runs_with_the_same_seed_and_script_give_the_same_objects(self):
+        script = self.write("input.txt", "0 joystick 0.5 0.5\n10 down 5 5\n")
+        dumps = []
+        for run in range(2):
+            dump = self.path(f"objects{run}.json")
+            self.headless("--frames", "30", "--seed", "7", "--input", script, "--dump-objects", dump)
+            with open(dump) as f:
+                dumps.append(f.read())
+        self.assertEqual(dumps[0], dumps[1])
+
+
+class AssetRootTest(ProgramTest):
+    def test_assets_come_from_the_environment_or_next_to_the_binary(self):
+        # A copy of the binary where no assets folder is near: only HUNTFIELD_ASSETS helps.
+        os.makedirs(self.path("elsewhere/bin"))
+        copy = self.path("elsewhere/bin/huntfield")
+        shutil.copy2(BINARY, copy)
+
+        lost = self.run_binary("--headless", "--frames", "1", binary=copy)
+        self.assertEqual(lost.returncode, 1)
+        self.assertIn("no assets folder found", lost.stderr)
+        self.assertIn("HUNTFIELD_ASSETS", lost.stderr)
+
+        found = self.run_binary("--headless", "--frames", "1", binary=copy,
+                                env={"HUNTFIELD_ASSETS": os.path.join(ROOT, "assets")})
+        self.assertEqual(found.returncode, 0, found.stderr)
+
+        # An installed layout: <prefix>/bin/huntfield with <prefix>/share/huntfield/assets.
+        shutil.copytree(os.path.join(ROOT, "assets"), self.path("elsewhere/share/huntfield/assets"))
+        installed = self.run_binary("--headless", "--frames", "1", binary=copy)
+        self.assertEqual(installed.returncode, 0, installed.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
