@@ -62,6 +62,7 @@ public:
 
 private:
     friend class World;
+    friend class Resources;  // marks prefab templates
     const GameObject& Root() const;
     Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, uint8_t phases);
 
