@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 // Polls once per simulated frame; the bound only keeps a broken build from hanging.
 template <class Request>
 bool PollUntilDone(Request& request) {
-    for (int frame = 0; frame < 20000; ++frame) {
+    for (int frame = 0; frame < 60000; ++frame) {
         if (request.IsDone()) return true;
         std::this_thread::sleep_for(1ms);
     }
@@ -48,11 +48,12 @@ TEST(HostLookupTest, NameUnderInvalidFailsWithTheResolversMessage) {
 }
 
 TEST(HostLookupTest, LookupsDroppedBeforeTheyFinishAreHarmless) {
+    // Numeric hosts, so that the dropped workers finish quickly instead of waiting on a resolver.
     for (int i = 0; i < 20; ++i)
-        HostLookup dropped("dropped-" + std::to_string(i) + ".invalid");
-    HostLookup last("last.invalid");
+        HostLookup dropped(i % 2 ? "127.0.0.1" : "::1");
+    HostLookup last("127.0.0.1");
     ASSERT_TRUE(PollUntilDone(last));
-    EXPECT_FALSE(last.Succeeded());
+    EXPECT_TRUE(last.Succeeded());
 }
 
 TEST(PingRequestTest, LoopbackAnswersEveryRequestInFlight) {

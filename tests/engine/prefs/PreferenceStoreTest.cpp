@@ -1,6 +1,8 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -249,11 +251,51 @@ TEST_F(PreferenceStoreTest, UnwritableSaveFolderKeepsValuesInMemoryForTheRun) {
     EXPECT_EQ(store.GetInt("Money"), 10);
 }
 
+// A file size limit makes the journal writes of a commit fail, as a full disk would.
+TEST_F(PreferenceStoreTest, FailedCommitIsLoggedOnceAndItsChangesAreRetried) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    store.SetInt("Money", 1);
+    store.CommitFrame();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    LogCapture log;
+    store.SetString("Big", std::string(256 * 1024, 'b'));
+    store.SetInt("Money", 2);
+    store.CommitFrame();
+    store.SetInt("Meat", 3);
+    store.CommitFrame();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(store.HasPendingWrites());
+    EXPECT_EQ(store.GetInt("Money"), 2);  // memory keeps the newest values meanwhile
+    store.CommitFrame();
+    EXPECT_FALSE(store.HasPendingWrites());
+    store.Close();
+
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 2);
+    EXPECT_EQ(store.GetInt("Meat"), 3);
+    EXPECT_EQ(store.GetString("Big").size(), 256u * 1024u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 // Each case leaves something in place of the store that must be moved aside, untouched.
 struct DamageCase {
     const char* name;
     void (*make)(const fs::path& file);
 };
+
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
 void MakeTruncated(const fs::path& file) {
     {
