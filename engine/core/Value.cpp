@@ -1,5 +1,6 @@
 #include "engine/core/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -199,9 +200,19 @@ void WriteValue(Writer& writer, const Value& value, const WritePath& path) {
         case Value::Type::Array: {
             writer.StartArray();
             const Value::Array& items = value.AsArray();
+            // Indented text keeps arrays of plain values (positions, colours) on one line.
+            constexpr bool indented = requires {
+                writer.SetFormatOptions(rapidjson::kFormatDefault);
+            };
+            const bool oneLine = std::none_of(items.begin(), items.end(), [](const Value& item) {
+                return item.IsArray() || item.IsObject();
+            });
+            if constexpr (indented)
+                if (oneLine) writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
             for (size_t i = 0; i < items.size(); ++i)
                 WriteValue(writer, items[i], {&path, {}, i, true});
             writer.EndArray();
+            if constexpr (indented) writer.SetFormatOptions(rapidjson::kFormatDefault);
             break;
         }
         case Value::Type::Object:

@@ -27,6 +27,11 @@ TEST(Value, ParseAndDumpRoundTrip) {
     EXPECT_EQ(Value::Parse(value.Dump(true)), value);
 }
 
+TEST(Value, IndentedTextKeepsPlainArraysOnOneLine) {
+    const Value value = Value::Parse(R"({"p": [1, 2], "o": [{"a": []}]})");
+    EXPECT_EQ(value.Dump(true), "{\n  \"p\": [1, 2],\n  \"o\": [\n    {\n      \"a\": []\n    }\n  ]\n}");
+}
+
 TEST(Value, IntegralNumbersAreWrittenAsIntegers) {
     Value value = Value::MakeArray();
     for (double d : {3.0, -2.0, 0.5, 12345678901.0, -0.0, 1e-7})
