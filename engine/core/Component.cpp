@@ -21,12 +21,8 @@ World& Component::GetWorld() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    World& world = GetWorld();
     if (!_gameObject->ActiveInHierarchy() || !_awoken) return;
-    if (enabled)
-        world.EnableComponent(*this);
-    else
-        world.DisableComponent(*this);
+    GetWorld().SetComponentEnabled(*this, enabled);
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -42,9 +42,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
     c._typeInfo = type ? type : TypeRegistry::Global().Find(std::type_index(typeid(c)));
     c._phases = phases;
     _components.push_back(std::move(component));
+    // Awake may destroy it (or its object) before the add returns.
+    const Ref<Component> added(&c);
     _world.AttachComponent(*this, c);
-    // Awake may have destroyed it at once.
-    return c.IsAlive() ? &c : nullptr;
+    return added.Get();
 }
 
 }  // namespace engine

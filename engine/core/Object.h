@@ -24,6 +24,7 @@ public:
     bool IsAlive() const { return _life->alive; }
 
 protected:
+    friend class World;
     /// Marks the object dead for every reference, before its memory goes.
     void MarkDestroyed() { _life->alive = false; }
 

@@ -35,13 +35,20 @@ World& WorldOf(RoutineState& state) {
     return state.scheduler->GetWorld();
 }
 
+// The frame a wait began in. A wait begun between frames counts as begun in the previous one,
+// so that "next frame" is the coming frame.
+int64_t WaitMark(RoutineState& state) {
+    const World& world = WorldOf(state);
+    return world.InFrame() ? world.GetTime().FrameCount() : world.GetTime().FrameCount() - 1;
+}
+
 }  // namespace
 
 using Waiter = Routine::promise_type::Waiter;
 
 Waiter Routine::promise_type::await_transform(WaitForNextFrame) {
     state->wait = WaitKind::NextFrame;
-    state->waitFrame = WorldOf(*state).GetTime().FrameCount();
+    state->waitFrame = WaitMark(*state);
     return {};
 }
 
@@ -67,7 +74,7 @@ Waiter Routine::promise_type::await_transform(WaitForSecondsRealtime wait) {
 Waiter Routine::promise_type::await_transform(WaitUntil wait) {
     state->wait = WaitKind::Condition;
     state->condition = std::move(wait.condition);
-    state->waitFrame = WorldOf(*state).GetTime().FrameCount();
+    state->waitFrame = WaitMark(*state);
     return {};
 }
 

@@ -26,6 +26,27 @@ void Guarded(Hook&& hook) {
     }
 }
 
+}  // namespace
+
+/// Held while the world runs hooks outside a frame: a Destroy asked for by a hook waits until
+/// the outermost call returns, so that no object is freed while it is still being walked.
+class World::HookScope {
+public:
+    explicit HookScope(World& world) : _world(world) { ++_world._hookDepth; }
+    ~HookScope() {
+        if (--_world._hookDepth != 0) return;
+        _world.ReleaseGraveyard();
+        if (!_world._inFrame) _world.ProcessPendingDestroys();
+    }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    World& _world;
+};
+
+namespace {
+
 bool HasPhase(uint8_t phases, Phase phase) {
     return (phases >> static_cast<int>(phase)) & 1u;
 }
@@ -159,6 +180,7 @@ GameObject* World::Find(std::string_view name) const {
 
 void World::AttachComponent(GameObject& object, Component& component) {
     if (!object._activeInHierarchy) return;  // Awake waits for the object's first activation
+    HookScope scope(*this);
     AwakeComponent(component);
     if (component.IsAlive() && component._enabled && object._activeInHierarchy && !component._enableNotified)
         EnableComponent(component);
@@ -168,6 +190,14 @@ void World::AwakeComponent(Component& component) {
     if (component._awoken) return;
     component._awoken = true;
     Guarded([&] { component.Awake(); });
+}
+
+void World::SetComponentEnabled(Component& component, bool enabled) {
+    HookScope scope(*this);
+    if (enabled)
+        EnableComponent(component);
+    else
+        DisableComponent(component);
 }
 
 void World::EnableComponent(Component& component) {
@@ -286,7 +316,7 @@ void World::Destroy(Object* target) {
         DisableComponent(*component);
     }
     _pendingDestroy.emplace_back(target);
-    if (!_inFrame) ProcessPendingDestroys();
+    if (!_inFrame && _hookDepth == 0) ProcessPendingDestroys();
 }
 
 void World::Destroy(Transform* target) {
@@ -311,12 +341,19 @@ void World::ProcessPendingDestroys() {
 }
 
 void World::DestroyComponentNow(Component& component) {
+    HookScope scope(*this);
     GameObject& object = *component._gameObject;
     component._destroyRequested = true;
     component.StopAllRoutines();
     DisableComponent(component);
     if (component._awoken) Guarded([&] { component.OnDestroy(); });
     Unschedule(component);
+    component.MarkDestroyed();
+    if (_hookDepth > 1) {
+        // Inside a walk of this object's components: leave the dead entry until the walk ends.
+        _sweep.emplace_back(&object);
+        return;
+    }
     auto& list = object._components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it == list.end()) return;
@@ -325,8 +362,29 @@ void World::DestroyComponentNow(Component& component) {
     owned.reset();
 }
 
+void World::ReleaseObject(std::unique_ptr<GameObject> object) {
+    // Components die before their object, newest first.
+    while (!object->_components.empty())
+        object->_components.pop_back();
+    object.reset();
+}
+
+void World::ReleaseGraveyard() {
+    for (const Ref<GameObject>& ref : _sweep)
+        if (GameObject* object = ref.Get())
+            std::erase_if(object->_components, [](const auto& c) { return !c->IsAlive(); });
+    _sweep.clear();
+    while (!_graveyard.empty()) {
+        std::vector<std::unique_ptr<GameObject>> dead = std::move(_graveyard);
+        _graveyard.clear();
+        for (auto& object : dead)
+            ReleaseObject(std::move(object));
+    }
+}
+
 void World::DestroyObjectNow(GameObject& object) {
     if (object._destroying) return;
+    HookScope scope(*this);
     object._destroying = true;
     object._destroyRequested = true;
     // Disable notices first for the whole tree, then destroy notices, then free.
@@ -359,9 +417,9 @@ void World::FreeObject(GameObject& object) {
         FreeObject(child->GetGameObject());
     }
     object._transform._children.clear();
-    // Components die before their object, newest first.
-    while (!object._components.empty())
-        object._components.pop_back();
+    for (auto& component : object._components)
+        component->MarkDestroyed();
+    object.MarkDestroyed();
     const auto it = _objectIndex.find(&object);
     const size_t index = it->second;
     _objectIndex.erase(it);
@@ -371,7 +429,12 @@ void World::FreeObject(GameObject& object) {
         _objectIndex[_objects[index].get()] = index;
     }
     _objects.pop_back();
-    owned.reset();
+    // While hooks are still walking objects, the memory stays until the outermost call ends;
+    // references read empty already.
+    if (_hookDepth > 1)
+        _graveyard.push_back(std::move(owned));
+    else
+        ReleaseObject(std::move(owned));
 }
 
 // --- Scenes ----------------------------------------------------------------------------------
@@ -405,6 +468,7 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name)
 }
 
 void World::SwitchToScene(std::unique_ptr<SceneBuild> build) {
+    HookScope scope(*this);
     // Everything that does not persist goes; then the new scene's roots wake in file order.
     std::vector<GameObject*> roots = _roots;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
@@ -466,6 +530,7 @@ void World::RunStarts() {
 }
 
 void World::RunFrame(double realSeconds) {
+    HookScope frameScope(*this);
     _inFrame = true;
     Time& t = _time;
     t._unscaledDeltaTime = static_cast<float>(realSeconds);

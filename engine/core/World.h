@@ -118,6 +118,7 @@ private:
     friend class Resources;
     friend class Transform;
 
+    class HookScope;
     struct PhaseList {
         std::vector<Component*> items;
         bool dirty = false;
@@ -128,6 +129,7 @@ private:
     void AttachComponent(GameObject& object, Component& component);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
+    void SetComponentEnabled(Component& component, bool enabled);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void AwakeComponent(Component& component);
@@ -136,6 +138,8 @@ private:
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void FreeObject(GameObject& object);
+    void ReleaseObject(std::unique_ptr<GameObject> object);
+    void ReleaseGraveyard();
     void RefreshActive(GameObject& object, bool parentActive);
     void SetRoot(GameObject& object, bool isRoot);
     void RunPhase(Phase phase);
@@ -162,6 +166,8 @@ private:
     PhaseList _phaseLists[static_cast<int>(Phase::Count)];
     PhaseList _pendingStarts;
     std::vector<Ref<Object>> _pendingDestroy;
+    std::vector<std::unique_ptr<GameObject>> _graveyard;  // destroyed while hooks ran; freed after
+    std::vector<Ref<GameObject>> _sweep;                  // objects holding destroyed components
 
     std::string _activeScene;
     std::unique_ptr<class SceneBuild> _pendingSwitch;
@@ -169,6 +175,7 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
     bool _inFrame = false;
+    int _hookDepth = 0;
     bool _quitRequested = false;
     int _exitCode = 0;
     uint64_t _id;

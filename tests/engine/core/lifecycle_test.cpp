@@ -48,8 +48,8 @@ Recorder* AddRecorder(GameObject& object, Events& log, const std::string& name) 
 }
 
 TEST(Lifecycle, HookOrderAcrossAFrame) {
+    Events log;  // outlives the world, whose teardown still records
     World world;
-    Events log;
     GameObject* object = world.CreateObject("A");
     object->SetActive(false);
     AddRecorder(*object, log, "a");
@@ -100,8 +100,8 @@ TEST(Lifecycle, ActivationChangesAsATable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Events log;  // outlives the world, whose teardown still records
         World world;
-        Events log;
         GameObject* parent = world.CreateObject("P");
         GameObject* child = world.CreateObject("C", parent);
         AddRecorder(*parent, log, "p");
@@ -114,8 +114,8 @@ TEST(Lifecycle, ActivationChangesAsATable) {
 }
 
 TEST(Lifecycle, StartRunsOnceAndOnlyWhileEnabled) {
+    Events log;  // outlives the world, whose teardown still records
     World world;
-    Events log;
     GameObject* object = world.CreateObject("A");
     Recorder* r = AddRecorder(*object, log, "a");
     r->SetEnabled(false);
@@ -141,8 +141,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
             log->push_back("added");
         }
     };
+    Events log;  // outlives the world, whose teardown still records
     World world;
-    Events log;
     GameObject* object = world.CreateObject("A");
     object->AddComponent<Spawner>()->log = &log;
     world.RunFrame(kFrame);  // Spawner starts and adds the recorder in its Update
@@ -173,8 +173,8 @@ TEST(Lifecycle, DeferredDestroyKeepsObjectUntilFrameEnd) {
 }
 
 TEST(Lifecycle, DestroyedComponentReadsEmptyAndLeavesObject) {
+    Events log;  // outlives the world, whose teardown still records
     World world;
-    Events log;
     GameObject* object = world.CreateObject("A");
     Recorder* r = AddRecorder(*object, log, "a");
     Ref<Recorder> ref = r;
@@ -188,8 +188,8 @@ TEST(Lifecycle, ExceptionInHookIsLoggedAndFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
     };
+    Events log;  // outlives the world, whose teardown still records
     World world;
-    Events log;
     GameObject* object = world.CreateObject("A");
     object->AddComponent<Thrower>();
     AddRecorder(*object, log, "a");

@@ -54,7 +54,7 @@ TEST_F(RoutineFixture, WaitsResumeWhenDue) {
              co_await WaitForNextFrame{};
              at = w.GetTime().FrameCount();
          },
-         nullptr, 1},
+         nullptr, 0},  // started between frames: the coming frame is the next one
         {"one second of game time",
          [](int64_t& at, World& w) -> Routine {
              co_await WaitForSeconds{1.f};
