@@ -20,6 +20,9 @@ class SceneBuilder {
 public:
     /// Objects of `file`; the entries handed to AddEntry must outlive the builder.
     SceneBuilder(World& world, std::string file);
+    // Its read context refers back to it.
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
 
     /// Queues one object entry (with its children) as a root of the build; `path` is its JSON
     /// Pointer in the file, as elements.
