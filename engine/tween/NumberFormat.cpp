@@ -1,0 +1,22 @@
+#include "engine/tween/NumberFormat.h"
+
+#include <cstdint>
+
+namespace engine {
+
+std::string FormatThousands(int value) {
+    // Widened so that the magnitude of the smallest int fits.
+    int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+    std::string reversed;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) reversed.push_back(',');
+        reversed.push_back(static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude > 0);
+    if (value < 0) reversed.push_back('-');
+    return {reversed.rbegin(), reversed.rend()};
+}
+
+}  // namespace engine
