@@ -4,11 +4,12 @@
 // where an object is
 //   {"id": "hunter", "name": "Hunter", "tag": "Player", "layer": 8, "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
-//    "components": [{"type": "TypeName", "<field>": value, ...}, ...],
+//    "components": [{"type": "TypeName", "enabled": true, "<field>": value, ...}, ...],
 //    "children": [ <object>, ... ]}
 // or a prefab instance {"prefab": "Name", "id": ..., "name": ..., "position": ..., ...,
 //    "overrides": {"TypeName": {"<field>": value}}, "children": [...]}
-// Every key but "components" or "prefab" is optional. References inside the file are "@id".
+// Every key is optional but "prefab" on an instance; unknown keys are errors, and an instance
+// takes no "components" (use "overrides"). References inside the file are "@id".
 #include <memory>
 #include <string>
 #include <vector>
