@@ -54,8 +54,9 @@ public:
     /// Closes any open file, creates the folder if needed and loads `prefs.sqlite3` from it
     /// (creating it on first use). A damaged, foreign or read-only file is moved aside to
     /// `prefs.sqlite3.damaged-<UTC timestamp>` with one error line and a fresh store starts; an
-    /// unwritable folder gives an error line and an empty in-memory store. Returns whether the
-    /// store is now backed by a file. Never throws for file problems.
+    /// unwritable folder, or a file another process has open, gives an error line and an empty
+    /// in-memory store. The file stays locked until Close. Returns whether the store is now
+    /// backed by a file. Never throws for file problems.
     bool Open(const std::filesystem::path& saveFolder);
     /// Commits pending writes, checkpoints the journal into the database file and closes it.
     /// The values stay readable; later writes are kept in memory only.

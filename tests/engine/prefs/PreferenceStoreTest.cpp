@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -72,9 +74,9 @@ TEST_F(PreferenceStoreTest, EveryTypeRoundTripsExactlyThroughTheFile) {
         store.SetFloat("float.nan", std::numeric_limits<float>::quiet_NaN());
         store.CommitFrame();
     }
+    EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM prefs"), std::to_string(cases.size() + 1));
     PreferenceStore store;
     ASSERT_TRUE(store.Open(_folder.Path()));
-    EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM prefs"), std::to_string(cases.size() + 1));
     for (const auto& [key, value] : cases) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(store.HasKey(key));
@@ -119,24 +121,68 @@ TEST_F(PreferenceStoreTest, DefaultsForAbsentKeysAndForAnotherTypeThanStored) {
 }
 
 TEST_F(PreferenceStoreTest, WritesReachTheFileOnlyAtCommit) {
-    PreferenceStore store;
-    ASSERT_TRUE(store.Open(_folder.Path()));
-    store.SetInt("Money", 1);
-    store.SetInt("Money", 2);  // the later write of a frame wins
-    store.SetInt("Meat", 3);
-    EXPECT_TRUE(store.HasPendingWrites());
-    EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM prefs"), "0");
-
-    store.CommitFrame();
-    EXPECT_FALSE(store.HasPendingWrites());
+    // A process killed after one committed frame and some uncommitted writes.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PreferenceStore store;
+        store.Open(_folder.Path());
+        store.SetInt("Money", 1);
+        store.SetInt("Money", 2);  // the later write of a frame wins
+        store.SetInt("Meat", 3);
+        store.CommitFrame();
+        store.SetInt("Money", 4);
+        store.SetString("Unsaved", "lost");
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(Sqlite(File(), "SELECT key, type, value FROM prefs ORDER BY key"), "Meat|0|3\nMoney|0|2");
-    EXPECT_EQ(Sqlite(File(), "PRAGMA journal_mode"), "wal");
 
     // Close commits what is left and folds the journal into the database file.
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
     store.SetFloat("MusicVolume", 0.25f);
+    EXPECT_TRUE(store.HasPendingWrites());
     store.Close();
+    EXPECT_FALSE(store.HasPendingWrites());
     EXPECT_FALSE(fs::exists(File().string() + "-wal") && fs::file_size(File().string() + "-wal") > 0);
     EXPECT_EQ(Sqlite(File(), "SELECT type, value FROM prefs WHERE key = 'MusicVolume'"), "1|0.25");
+    EXPECT_EQ(Sqlite(File(), "PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(PreferenceStoreTest, AStoreInUseByAnotherProcessIsLeftAloneAndTheRunKeepsItsValuesInMemory) {
+    PreferenceStore first;
+    ASSERT_TRUE(first.Open(_folder.Path()));
+    first.SetInt("Money", 7);
+    first.CommitFrame();
+
+    // The lock is per process, so the second opener is a child.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log::SetConsoleEnabled(false);
+        LogCapture log;
+        PreferenceStore second;
+        const bool opened = second.Open(_folder.Path());
+        second.SetInt("Money", 8);
+        second.Close();
+        bool leftAlone = fs::exists(File());
+        for (const auto& item : fs::directory_iterator(_folder.Path()))
+            leftAlone = leftAlone && !item.path().filename().string().starts_with("prefs.sqlite3.damaged-");
+        _exit(!opened && log.Count(LogLevel::Error) == 1 && leftAlone ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    first.SetInt("Meat", 1);
+    first.Close();
+    ASSERT_TRUE(first.Open(_folder.Path()));
+    EXPECT_EQ(first.GetInt("Money"), 7);
+    EXPECT_EQ(first.GetInt("Meat"), 1);
 }
 
 TEST_F(PreferenceStoreTest, DeletesPersistIncludingDeleteAllFollowedByWritesInTheSameFrame) {
