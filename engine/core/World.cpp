@@ -403,8 +403,7 @@ void World::DestroyObjectNow(GameObject& object) {
             notify(child->GetGameObject());
     };
     notify(object);
-    for (auto& [type, system] : _systems)
-        system->OnObjectDestroyed(*this, object);
+    ForEachSystem([&](WorldSystem& system) { system.OnObjectDestroyed(*this, object); });
     object._transform.DetachFromParent();
     SetRoot(object, false);
     FreeObject(object);
@@ -484,6 +483,12 @@ void World::SwitchToScene(std::unique_ptr<SceneBuild> build) {
 
 // --- Frame loop ------------------------------------------------------------------------------
 
+void World::ForEachSystem(const std::function<void(WorldSystem&)>& call) {
+    // By index: a system may be added while the others run (the first use of a module).
+    for (size_t i = 0; i < _systems.size(); ++i)
+        call(*_systems[i].second);
+}
+
 void World::RunPhase(Phase phase) {
     PhaseList& list = _phaseLists[static_cast<int>(phase)];
     // Components added during the phase start next frame; removed ones leave a null slot.
@@ -540,8 +545,7 @@ void World::RunFrame(double realSeconds) {
 
     // Input: this frame's pointer, keys and scripted joystick.
     _input.BeginFrame();
-    for (auto& [type, system] : _systems)
-        system->OnInput(*this);
+    ForEachSystem([&](WorldSystem& system) { system.OnInput(*this); });
 
     // Physics steps catch game time up in fixed 0.02 s steps: physics-step calls, then the
     // physics system (moves, trigger notices).
@@ -551,8 +555,7 @@ void World::RunFrame(double realSeconds) {
         t._fixedTime += Time::FixedDeltaTime;
         t._inFixedStep = true;
         RunPhase(Phase::FixedUpdate);
-        for (auto& [type, system] : _systems)
-            system->OnPhysicsStep(*this, Time::FixedDeltaTime);
+        ForEachSystem([&](WorldSystem& system) { system.OnPhysicsStep(*this, Time::FixedDeltaTime); });
         t._inFixedStep = false;
     }
 
@@ -560,12 +563,10 @@ void World::RunFrame(double realSeconds) {
     RunStarts();
     RunPhase(Phase::Update);
     _routines->RunDue();
-    for (auto& [type, system] : _systems)
-        system->OnTweens(*this);
+    ForEachSystem([&](WorldSystem& system) { system.OnTweens(*this); });
     RunPhase(Phase::LateUpdate);
 
-    for (auto& [type, system] : _systems)
-        system->OnRender(*this);
+    ForEachSystem([&](WorldSystem& system) { system.OnRender(*this); });
 
     // End of frame: routines waiting for it, then destruction and scene switches, so that no
     // object disappears in the middle of the frame's logic.
@@ -578,8 +579,7 @@ void World::RunFrame(double realSeconds) {
     std::erase_if(_asyncLoads, [](const auto& load) { return load->IsDone() || load->Failed(); });
     ProcessPendingDestroys();
     _inFrame = false;
-    for (auto& [type, system] : _systems)
-        system->OnFrameEnd(*this);
+    ForEachSystem([&](WorldSystem& system) { system.OnFrameEnd(*this); });
     ++t._frameCount;
 }
 

@@ -143,6 +143,7 @@ private:
     void RefreshActive(GameObject& object, bool parentActive);
     void SetRoot(GameObject& object, bool isRoot);
     void RunPhase(Phase phase);
+    void ForEachSystem(const std::function<void(WorldSystem&)>& call);
     void RunStarts();
     void ProcessPendingDestroys();
     void Compact(PhaseList& list, int slot);
