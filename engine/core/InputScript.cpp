@@ -62,7 +62,6 @@ std::vector<std::string_view> Tokens(std::string_view text) {
 InputCommand ParseCommand(const LineReader& reader, const std::vector<std::string_view>& tokens) {
     if (tokens.size() < 2) reader.Fail("expected a frame number and a command");
     InputCommand command;
-    command.line = reader.line;
     command.frame = reader.Frame(tokens[0]);
     const std::string_view name = tokens[1];
     const std::vector<std::string_view> args(tokens.begin() + 2, tokens.end());

@@ -31,8 +31,6 @@ struct InputCommand {
     /// Pointer pixels for Down and Move, joystick axes for Joystick.
     glm::vec2 point{0.f};
     Key key = Key::Unknown;
-    /// The script line, for messages.
-    int line = 0;
 };
 
 /// A parsed script: commands in file order, their frames never decreasing.

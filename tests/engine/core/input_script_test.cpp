@@ -36,7 +36,6 @@ TEST(InputScript, ParsesEveryCommandSkippingCommentsAndBlankLines) {
     EXPECT_EQ(c[0].kind, InputCommandKind::Down);
     EXPECT_EQ(c[0].frame, 0);
     EXPECT_EQ(c[0].point, glm::vec2(10.f, 20.5f));
-    EXPECT_EQ(c[0].line, 3);
     EXPECT_EQ(c[1].kind, InputCommandKind::Move);
     EXPECT_EQ(c[1].point, glm::vec2(-3.f, 40.f));
     EXPECT_EQ(c[2].kind, InputCommandKind::Up);
@@ -45,7 +44,7 @@ TEST(InputScript, ParsesEveryCommandSkippingCommentsAndBlankLines) {
     EXPECT_EQ(c[4].kind, InputCommandKind::Joystick);
     EXPECT_EQ(c[4].point, glm::vec2(0.5f, -1.f));
     EXPECT_EQ(c[5].frame, 9);
-    EXPECT_EQ(c[5].line, 8);
+    EXPECT_EQ(c[5].point, glm::vec2(0.f));
 }
 
 TEST(InputScript, MalformedLinesNameTheFileAndLine) {
