@@ -18,10 +18,9 @@
 namespace app {
 namespace {
 
-// The boot of the framework will choose the first scene and the frame rate; until then the
-// program opens the demo scene at 60 frames per second.
-constexpr const char* FirstScene = "Demo";
-constexpr int TargetFrameRate = 60;
+// The application's first scene holds the framework's boot, which sets the frame rate and loads
+// the game scene.
+constexpr const char* FirstScene = "InitScene";
 
 double ThreadCpuMilliseconds() {
     timespec now{};
@@ -56,16 +55,18 @@ int App::Run() {
     int exitCode = 0;
     try {
         engine::World world({.assetRoot = FindAssetRoot(), .seed = _options.seed});
-        world.GetTime().SetTargetFrameRate(TargetFrameRate);
         if (script) world.AddSystem<engine::ScriptedInput>(std::move(*script));
         world.AddSystem<engine::Preferences>().Store().Open(
             _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir);
+        engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
 
         const bool headless = _options.headless || !OpenWindow();
         RunFrames(world, headless);
         WriteExitFiles(world);
         exitCode = world.ExitCode();
+        engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
+                          " frames");
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
         return 1;

@@ -132,24 +132,16 @@ class HeadlessRunTest(ProgramTest):
         with open(dump) as f:
             roots = json.load(f)
         self.check_shape(roots, "")
+        # The boot's managers persist; the boot scene has gone and the game scene is loaded.
+        persistent = [o["name"] for o in roots if o["persistent"]]
+        for manager in ["TimeManager", "JsonManager", "DataManager", "SceneManager"]:
+            self.assertIn(manager, persistent)
         by_name = {o["name"]: o for o in roots}
-        self.assertEqual(list(by_name), ["Main Camera", "Field", "Reporter"])
-        self.assertTrue(all(o["scene"] == "Demo" and not o["persistent"] for o in roots))
-        self.assertEqual(by_name["Main Camera"]["tag"], "MainCamera")
-        self.assertEqual(by_name["Reporter"]["components"], ["DemoLogger"])
-
-        field = {o["name"]: o for o in by_name["Field"]["children"]}
-        self.assertEqual(list(field), ["Windmill", "Tree", "Hidden Rock"])
-        self.assertEqual(field["Windmill"]["components"], ["Spinner"])
-        self.assertEqual(field["Windmill"]["position"], [4, 0, 6])
-        self.assertEqual(field["Tree"]["layer"], 2)
-        self.assertFalse(field["Hidden Rock"]["active"])
-        vane = field["Windmill"]["children"][0]
-        self.assertEqual(vane["name"], "Weather Vane")
-        # World positions: after 2 simulated seconds at 45 degrees a second the windmill has turned
-        # 90 degrees about its up axis, carrying the vane's offset (0, 5, -0.5) round to (-0.5, 5, 0).
-        for actual, expected in zip(vane["position"], [3.5, 5, 6]):
-            self.assertAlmostEqual(actual, expected, places=3)
+        self.assertEqual(by_name["TimeManager"]["components"], ["TimeManager"])
+        self.assertNotIn("Initializer", by_name)
+        scene_roots = [o for o in roots if not o["persistent"]]
+        self.assertTrue(scene_roots)
+        self.assertTrue(all(o["scene"] == "Game" for o in scene_roots), scene_roots)
 
     def test_seconds_are_simulated_and_headless_defaults_to_300_frames(self):
         for args, frames in [(["--seconds", "0.5"], 30), (["--seconds", "10"], 600), ([], 300),
@@ -176,15 +168,16 @@ class HeadlessRunTest(ProgramTest):
 
     def test_log_file_holds_each_line_text_alone(self):
         log = self.path("run.log")
-        result = self.headless("--seconds", "2.5", "--log", log)
+        result = self.headless("--frames", "30", "--log", log)
         with open(log) as f:
             lines = f.read().splitlines()
-        demo = [line for line in lines if line.startswith("Demo: ")]
-        self.assertEqual(len(demo), 2, lines)
-        for line in demo:
-            self.assertRegex(line, r"^Demo: [0-9.]+ s, Windmill has turned [0-9]+ degrees$")
+        version = project_version()
+        self.assertEqual(lines[0], f"huntfield {version} started")
+        self.assertEqual(lines[-1], "huntfield stopped after 30 frames")
         # The same lines reach the console.
-        self.assertEqual([line for line in result.stderr.splitlines() if line.startswith("Demo: ")], demo)
+        console = result.stderr.splitlines()
+        self.assertIn(lines[0], console)
+        self.assertIn(lines[-1], console)
 
     def test_runs_with_the_same_seed_and_script_give_the_same_objects(self):
         script = self.write("input.txt", "0 joystick 0.5 0.5\n10 down 5 5\n")
