@@ -3,6 +3,8 @@
 #include "engine/core/Reflection.h"
 #include "framework/core/FrameworkCoreTypes.h"
 #include "framework/data/FrameworkDataTypes.h"
+#include "game/hunting/HuntingTypes.h"
+#include "game/territory/TerritoryTypes.h"
 
 namespace app {
 void RegisterAllTypes() {
@@ -10,6 +12,8 @@ void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     framework::RegisterFrameworkCoreTypes(registry);
     framework::RegisterFrameworkDataTypes(registry);
+    game::RegisterHuntingTypes(registry);
+    game::RegisterTerritoryTypes(registry);
 }
 
 }  // namespace app
