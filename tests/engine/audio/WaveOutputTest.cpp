@@ -136,7 +136,8 @@ TEST_F(WaveOutputTest, PlayedTonesReachTheFileAtTheirVolumesAndLengths) {
     source.SetVolume(1.f);
     source.SetLoop(true);
     source.Play();  // ended by Stop only
-    PlayFor(0.3);
+    PlayFor(1.0);
+    EXPECT_TRUE(source.IsPlaying());
     source.Stop();
     PlayFor(0.4);
     source.SetMute(true);
@@ -155,7 +156,9 @@ TEST_F(WaveOutputTest, PlayedTonesReachTheFileAtTheirVolumesAndLengths) {
 
     EXPECT_NEAR(bursts[0].Seconds(), 0.4, 0.03);
     EXPECT_NEAR(bursts[1].Seconds(), 0.4, 0.03);
-    EXPECT_NEAR(bursts[2].Seconds(), 0.3, 0.06) << "the loop sounds until stopped";
+    // Two and a half passes of the loop, without a gap; frame timing makes the stop less exact.
+    EXPECT_GT(bursts[2].Seconds(), 0.9);
+    EXPECT_LT(bursts[2].Seconds(), 1.2);
     const Measure full = MeasureMiddle(left, bursts[0]);
     const Measure half = MeasureMiddle(left, bursts[1]);
     const Measure looped = MeasureMiddle(left, bursts[2]);
