@@ -1,0 +1,95 @@
+#include "engine/ui/FloatingJoystick.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+namespace {
+
+// tan(67.5°): beyond this ratio the stick points within 22.5° of the other axis.
+constexpr float kSnapRatio = 2.41421356f;
+
+float Snap(float along, float across) {
+    if (along == 0.f || std::abs(across) > std::abs(along) * kSnapRatio) return 0.f;
+    return along > 0.f ? 1.f : -1.f;
+}
+
+}  // namespace
+
+void FloatingJoystick::Start() {
+    if (!_background)
+        Log::Warning("FloatingJoystick \"" + GetGameObject().Name() +
+                     "\" has no background: its axes stay 0");
+}
+
+void FloatingJoystick::OnDisable() {
+    Release();
+}
+
+void FloatingJoystick::ApplyHeldInput(const Input& input) {
+    ShowBackground(_touched);
+    if (_touched) return;
+    const glm::vec2 axes = input.HeldJoystick() ? *input.HeldJoystick() : input.KeyboardAxes();
+    _pressed = input.HeldJoystick().has_value() || axes != glm::vec2(0.f);
+    SetDeflection(glm::clamp(axes, glm::vec2(-1.f), glm::vec2(1.f)));
+}
+
+void FloatingJoystick::OnPointerDown(const PointerEvent& event) {
+    if (!CanvasGroup::AllowsInteraction(GetGameObject())) return;
+    _touched = true;
+    _pressed = true;
+    if (RectTransform* background = _background.Get()) {
+        background->SetAnchoredPosition(background->AnchoredPositionAtWindowPoint(event.position));
+        ShowBackground(true);
+    }
+    OnPointerDrag(event);
+}
+
+void FloatingJoystick::OnPointerDrag(const PointerEvent& event) {
+    if (!_touched) return;
+    RectTransform* background = _background.Get();
+    if (!background) return;
+    const UiLayout layout = background->Layout();
+    glm::vec2 local;
+    if (!layout.ToLocal(event.position, local)) return;
+    const glm::vec2 reach = layout.rect.size * 0.5f * _handleRange;
+    if (reach.x <= 0.f || reach.y <= 0.f) return;
+    SetDeflection((local - layout.rect.Center()) / reach);
+    if (RectTransform* handle = _handle.Get()) {
+        glm::vec2 knob = (local - layout.rect.Center()) / reach;
+        if (glm::length(knob) > 1.f) knob = glm::normalize(knob);
+        handle->SetAnchoredPosition(knob * reach);
+    }
+}
+
+void FloatingJoystick::OnPointerUp(const PointerEvent&) {
+    Release();
+    ShowBackground(false);
+}
+
+void FloatingJoystick::SetDeflection(glm::vec2 deflection) {
+    const float length = glm::length(deflection);
+    if (length > 1.f) deflection /= length;
+    if (length < _deadZone || length == 0.f) deflection = glm::vec2(0.f);
+    _axes.x = _snapX ? Snap(deflection.x, deflection.y) : deflection.x;
+    _axes.y = _snapY ? Snap(deflection.y, deflection.x) : deflection.y;
+}
+
+void FloatingJoystick::Release() {
+    _touched = false;
+    _pressed = false;
+    _axes = glm::vec2(0.f);
+    if (RectTransform* handle = _handle.Get()) handle->SetAnchoredPosition(glm::vec2(0.f));
+}
+
+void FloatingJoystick::ShowBackground(bool shown) {
+    RectTransform* background = _background.Get();
+    if (!background || &background->GetGameObject() == &GetGameObject()) return;
+    if (background->GetGameObject().ActiveSelf() != shown) background->GetGameObject().SetActive(shown);
+}
+
+}  // namespace engine

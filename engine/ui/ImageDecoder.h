@@ -1,0 +1,14 @@
+#pragma once
+// Decoding of image files for UI sprites; the decoding library stays inside ImageDecoder.cpp.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+/// Decodes PNG file bytes into RGBA8 pixels; false with `error` set when they are not an image.
+bool DecodeImage(std::span<const uint8_t> bytes, UiTexture& out, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawBuilder.h"
+
+namespace engine {
+
+void UiSystem::CollectNodes() {
+    _nodes.clear();
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : _world.FindObjectsOfType<Canvas>())
+        if (canvas->Enabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    for (Canvas* canvas : roots)
+        Collect(canvas->GetGameObject(),
+                UiLayout::ForCanvas(_world.GetScreen().Size(), canvas->ScaleFactor()), 1.f, true);
+}
+
+void UiSystem::Collect(GameObject& object, const UiLayout& layout, float alpha, bool blocksRaycasts) {
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->Enabled()) continue;
+        alpha *= group->Alpha();
+        blocksRaycasts = blocksRaycasts && group->BlocksRaycasts();
+    }
+    _nodes.push_back({&object, layout, alpha, blocksRaycasts});
+    for (Transform* child : object.GetTransform().Children()) {
+        GameObject& childObject = child->GetGameObject();
+        if (!childObject.ActiveInHierarchy()) continue;
+        // A disabled nested canvas hides what it holds.
+        if (const Canvas* nested = childObject.GetComponent<Canvas>(); nested && !nested->Enabled()) continue;
+        Collect(childObject, layout.Child(childObject.GetComponent<RectTransform>(), *child), alpha,
+                blocksRaycasts);
+    }
+}
+
+const UiDrawList& UiSystem::BuildDrawList() {
+    CollectNodes();
+    _drawList.Clear();
+    UiDrawBuilder builder(_drawList);
+    for (const Node& node : _nodes)
+        for (Graphic* graphic : node.object->GetComponents<Graphic>())
+            if (graphic->Enabled() && graphic->IsAlive()) graphic->Draw(builder, node.layout, node.alpha);
+    return _drawList;
+}
+
+GameObject* UiSystem::RaycastTopmost(glm::vec2 windowPixel) {
+    CollectNodes();
+    for (auto it = _nodes.rbegin(); it != _nodes.rend(); ++it) {
+        if (!it->blocksRaycasts) continue;
+        bool catches = false;
+        for (const auto& component : it->object->Components()) {
+            if (!component->IsAlive() || !component->Enabled()) continue;
+            if (const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+                graphic && graphic->RaycastTarget())
+                catches = true;
+            if (const auto* handler = dynamic_cast<const PointerHandler*>(component.get());
+                handler && handler->CatchesTouchesInRect())
+                catches = true;
+        }
+        glm::vec2 local;
+        if (catches && it->layout.ToLocal(windowPixel, local) && it->layout.rect.Contains(local))
+            return it->object;
+    }
+    return nullptr;
+}
+
+template <class F>
+void UiSystem::ForEachHandler(GameObject& object, F&& call) {
+    for (PointerHandler* handler : object.GetComponents<PointerHandler>()) {
+        const auto* component = dynamic_cast<const Component*>(handler);
+        if (component && component->IsAlive() && component->IsActiveAndEnabled()) call(*handler);
+    }
+}
+
+GameObject* UiSystem::HandlerObject(GameObject* hit) {
+    for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+        bool found = false;
+        ForEachHandler(t->GetGameObject(), [&](PointerHandler&) { found = true; });
+        if (found) return &t->GetGameObject();
+    }
+    return nullptr;
+}
+
+void UiSystem::OnInput(World& world) {
+    const Input& input = world.GetInput();
+    const bool held = input.PointerHeld();
+    // Edges from the held state too, so that a press fed after this system ran is seen a frame
+    // late rather than lost.
+    const bool down = input.PointerDown() || (held && !_pointerWasHeld);
+    const bool up = input.PointerUp() || (!held && _pointerWasHeld);
+    _pointerWasHeld = held;
+    const glm::vec2 position = input.PointerPosition();
+
+    auto release = [&] {
+        if (GameObject* target = _pressed.Get()) {
+            const PointerEvent event{position, _pressPosition};
+            ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerUp(event); });
+            if (HandlerObject(RaycastTopmost(position)) == target)
+                ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerClick(event); });
+        }
+        _pressed = nullptr;
+    };
+    if (down) {
+        release();  // a press whose release was never seen
+        _pressPosition = position;
+        _pressed = HandlerObject(RaycastTopmost(position));
+        if (GameObject* target = _pressed.Get())
+            ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerDown({position, _pressPosition}); });
+    } else if (held) {
+        if (GameObject* target = _pressed.Get())
+            ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerDrag({position, _pressPosition}); });
+    }
+    // Not held at the end of the frame: a release, or a tap that began and ended within it.
+    if (!held && (up || down)) release();
+
+    for (FloatingJoystick* joystick : world.FindObjectsOfType<FloatingJoystick>())
+        if (joystick->Enabled()) joystick->ApplyHeldInput(input);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Runs the UI: routes the primary pointer to the element under it each frame, feeds the
+// joysticks the keyboard and scripted input, and builds the draw list the renderer draws after
+// the 3D scene. Add it to the world after the input back ends (window, input script), so that it
+// sees the frame's input.
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class World;
+
+class UiSystem : public WorldSystem {
+public:
+    explicit UiSystem(World& world) : _world(world) {}
+
+    void OnInput(World& world) override;
+
+    /// Every enabled root canvas's visible elements, canvases in sorting order and elements in
+    /// hierarchy order. Valid until the next call.
+    const UiDrawList& BuildDrawList();
+
+    /// The topmost touch-catching element under a window pixel: an image or label that catches
+    /// touches, or a joystick's area, outside any group that lets touches through. Null for none.
+    GameObject* RaycastTopmost(glm::vec2 windowPixel);
+    /// The object holding the press in progress, if any.
+    GameObject* PressedObject() const { return _pressed.Get(); }
+
+private:
+    /// One UI object of this frame, in draw order.
+    struct Node {
+        GameObject* object;
+        UiLayout layout;
+        float alpha;
+        bool blocksRaycasts;
+    };
+
+    void CollectNodes();
+    void Collect(GameObject& object, const UiLayout& layout, float alpha, bool blocksRaycasts);
+    /// The nearest object from `hit` upwards with an enabled pointer handler.
+    static GameObject* HandlerObject(GameObject* hit);
+    template <class F>
+    static void ForEachHandler(GameObject& object, F&& call);
+
+    World& _world;
+    std::vector<Node> _nodes;
+    UiDrawList _drawList;
+    Ref<GameObject> _pressed;
+    glm::vec2 _pressPosition{0.f};
+    bool _pointerWasHeld = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UiTestSupport.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace engine::test {
+namespace {
+
+using LayoutTest = UiTest;
+
+void ExpectNear(glm::vec2 actual, glm::vec2 expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+TEST_F(LayoutTest, CanvasScalesToTheReferenceResolutionAtEveryWindowSize) {
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080.f, 1920.f});
+    // A 200 × 100 badge 20 units in from the top-right corner.
+    RectTransform* badge =
+        Element("Badge", nullptr, {1.f, 1.f}, {1.f, 1.f}, {-20.f, -20.f}, {200.f, 100.f}, {1.f, 1.f});
+
+    struct Case {
+        int width, height;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {1080, 1920, 0.5f, 1.f},
+        {540, 960, 0.5f, 0.5f},
+        {2160, 1920, 0.f, 2.f},              // matching the width
+        {2160, 1920, 1.f, 1.f},              // matching the height
+        {2160, 1920, 0.5f, std::sqrt(2.f)},  // halfway, geometrically
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
+        world.GetScreen().Resize(c.width, c.height);
+        scaler->SetMatchWidthOrHeight(c.match);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
+        ExpectNear(canvas->Size(),
+                   glm::vec2(static_cast<float>(c.width), static_cast<float>(c.height)) / c.scale);
+        // Corners in window pixels: top-left and bottom-right of the badge.
+        const UiRect r = badge->Rect();
+        const glm::vec2 topRight = badge->LocalToWindow({r.Max().x, r.Max().y});
+        const glm::vec2 bottomLeft = badge->LocalToWindow(r.min);
+        ExpectNear(topRight, {static_cast<float>(c.width) - 20.f * c.scale, 20.f * c.scale});
+        ExpectNear(bottomLeft - topRight, glm::vec2(-200.f, 100.f) * c.scale);
+    }
+}
+
+TEST_F(LayoutTest, AConstantScaleOfOneMapsAnchoredPositionsToPixels) {
+    // Anchored at the bottom-left corner, an anchored position is a pixel position with y up.
+    RectTransform* marker = Element("Marker", nullptr, {0.f, 0.f}, {0.f, 0.f}, {100.f, 200.f}, {10.f, 10.f});
+    ExpectNear(marker->LocalToWindow({0.f, 0.f}), {100.f, 1280.f - 200.f});
+    // And back: the anchored position that puts the pivot on a pixel.
+    ExpectNear(marker->AnchoredPositionAtWindowPoint({640.f, 80.f}), {640.f, 1200.f});
+}
+
+TEST_F(LayoutTest, StretchedAnchorsPivotRotationAndScaleCompose) {
+    // A panel inset 10 units from every edge of the canvas.
+    RectTransform* panel = Element("Panel", nullptr, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-20.f, -20.f});
+    ExpectNear(panel->Rect().size, {700.f, 1260.f});
+    // A child pinned to the panel's bottom edge, pivot at its own bottom-left.
+    RectTransform* bar =
+        Element("Bar", &panel->GetGameObject(), {0.f, 0.f}, {1.f, 0.f}, {0.f, 5.f}, {0.f, 40.f}, {0.f, 0.f});
+    ExpectNear(bar->LocalToWindow({0.f, 0.f}), {10.f, 1280.f - 10.f - 5.f});
+    ExpectNear(bar->Rect().size, {700.f, 40.f});
+
+    // Halving the panel's scale shrinks the bar about the panel's pivot (the window centre).
+    panel->GetTransform().SetLocalScale({0.5f, 0.5f, 1.f});
+    ExpectNear(bar->LocalToWindow({0.f, 0.f}), {360.f - 175.f, 640.f + (630.f - 5.f) * 0.5f});
+    EXPECT_FALSE(bar->Layout().IsUnscaled());
+
+    // A quarter turn (counter-clockwise on screen) of an element about its centre.
+    panel->GetTransform().SetLocalScale({1.f, 1.f, 1.f});
+    RectTransform* arrow =
+        Element("Arrow", nullptr, glm::vec2(0.5f), glm::vec2(0.5f), {0.f, 0.f}, {100.f, 20.f});
+    arrow->GetTransform().SetLocalEulerAngles({0.f, 0.f, 90.f});
+    const glm::vec2 tip = arrow->LocalToWindow({50.f, 0.f});
+    EXPECT_NEAR(tip.x, 360.f, 1e-3f);
+    EXPECT_NEAR(std::abs(tip.y - 640.f), 50.f, 1e-3f);
+}
+
+TEST_F(LayoutTest, WindowPointsConvertToLocalPointsAndBack) {
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    scaler->SetConstantScaleFactor(2.f);
+    RectTransform* box = Element("Box", nullptr, {0.f, 1.f}, {0.f, 1.f}, {50.f, -50.f}, {40.f, 40.f});
+    glm::vec2 local;
+    ASSERT_TRUE(box->WindowToLocal({100.f, 100.f}, local));  // the box's centre
+    ExpectNear(local, {0.f, 0.f});
+    ASSERT_TRUE(box->WindowToLocal({140.f, 60.f}, local));  // its top-right corner
+    ExpectNear(local, {20.f, 20.f});
+    EXPECT_TRUE(box->ContainsWindowPoint({140.f, 60.f}));
+    EXPECT_FALSE(box->ContainsWindowPoint({141.f, 100.f}));
+    glm::vec2 inCanvas;
+    ASSERT_TRUE(canvas->WindowToCanvas({360.f, 640.f}, inCanvas));
+    ExpectNear(inCanvas, {0.f, 0.f});
+    ExpectNear(canvas->CanvasToWindow({-180.f, 320.f}), {0.f, 0.f});
+
+    box->GetTransform().SetLocalScale({0.f, 0.f, 1.f});  // collapsed: nothing maps into it
+    EXPECT_FALSE(box->WindowToLocal({100.f, 100.f}, local));
+    EXPECT_FALSE(box->ContainsWindowPoint({100.f, 100.f}));
+}
+
+}  // namespace
+}  // namespace engine::test
