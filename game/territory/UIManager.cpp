@@ -1,0 +1,180 @@
+#include "game/territory/UIManager.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/territory/MoneyFeedbackUI.h"
+#include "game/territory/SavedData.h"
+#include "game/territory/SceneSingleton.h"
+
+namespace game {
+namespace {
+
+/// The shortest text that reads back as the same float: 5 → "5", -150 → "-150", 2.5 → "2.5".
+std::string GeneralNumber(float value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+/// The result of a checked change, or none when it would go below zero.
+bool CheckedSum(int stored, int change, int& sum) {
+    const int64_t wide = static_cast<int64_t>(stored) + change;
+    if (wide < 0) return false;
+    sum = static_cast<int>(static_cast<uint32_t>(wide));
+    return true;
+}
+
+/// Fades a label's alpha, grows its rectangle from nothing and lifts it by `rise` canvas units.
+engine::TweenHandle PopUp(engine::World& world, engine::Text& text, engine::RectTransform& rect,
+                          const glm::vec3& fullScale, float rise, float duration) {
+    engine::TweenSystem& tweens = engine::Tweens(world);
+    engine::Text* label = &text;
+    tweens.To(
+        text, [label] { return label->Alpha(); }, [label](float a) { label->SetAlpha(a); }, 0.f, duration);
+    tweens.Scale(rect.GetTransform(), fullScale, duration * 0.25f);
+    engine::RectTransform* r = &rect;
+    const float endY = rect.AnchoredPosition().y + rise;
+    return tweens.To(
+        rect, [r] { return r->AnchoredPosition().y; },
+        [r](float y) {
+            r->SetAnchoredPosition({r->AnchoredPosition().x, y});
+        },
+        endY, duration);
+}
+
+}  // namespace
+
+engine::Ref<UIManager> UIManager::_instance;
+
+UIManager* UIManager::Instance() {
+    return FindSceneSingleton(_instance);
+}
+
+void UIManager::Start() {
+    SetCounters();
+    engine::World& world = GetWorld();
+    for (int i = 0; i < _moneyPoolSize; ++i) {
+        engine::GameObject* clone = world.Instantiate(*_moneyFeedbackTemplate, glm::vec3(0.f),
+                                                      glm::quat(1.f, 0.f, 0.f, 0.f), &GetGameObject());
+        clone->SetActive(false);
+        _moneyList.emplace_back(clone->GetComponent<MoneyFeedbackUI>());
+    }
+    for (const auto& label : _moneyList)
+        _moneyQueue.push_back(label);
+}
+
+void UIManager::SetCounters() {
+    framework::DataContainer& data = SavedData();
+    StartCounter(_meatCounterTween, *_meatCounter, 0, data.Meat(), 1.f);
+    StartCounter(_moneyCounterTween, *_moneyCounter, 0, data.Money(), 1.f);
+}
+
+void UIManager::ChangeMeatCount(int value) {
+    framework::DataContainer& data = SavedData();
+    const int meat = data.Meat();
+    int sum = 0;
+    if (!CheckedSum(meat, value, sum)) {
+        engine::Log::Warning("Not enough meat!");
+        return;
+    }
+    StartCounter(_meatCounterTween, *_meatCounter, meat, sum, 1.f);
+    data.SetMeat(sum);
+}
+
+void UIManager::ChangeMoneyCount(int value, float duration) {
+    framework::DataContainer& data = SavedData();
+    const int money = data.Money();
+    int sum = 0;
+    if (!CheckedSum(money, value, sum)) {
+        engine::Log::Warning("Not enough money!");
+        return;
+    }
+    StartCounter(_moneyCounterTween, *_moneyCounter, money, sum, duration);
+    data.SetMoney(sum);
+}
+
+void UIManager::ChangeMoneyFromTo(int from, int to, float duration) {
+    StartCounter(_moneyCounterTween, *_moneyCounter, from, to, duration);
+}
+
+void UIManager::StartCounter(engine::TweenHandle& running, engine::Text& label, int from, int to,
+                             float duration) {
+    running.Kill(false);
+    engine::Text* target = &label;
+    running =
+        engine::Tweens(GetWorld()).Counter(label, from, to, duration, [target](const std::string& text) {
+            target->SetText(text);
+        });
+}
+
+void UIManager::MoneyFeedback(float value, std::string sign) {
+    // Callers pace their labels so that the pool rarely runs dry; a label too many is dropped.
+    if (_moneyQueue.empty()) return;
+    engine::Ref<MoneyFeedbackUI> label = _moneyQueue.front();
+    _moneyQueue.pop_front();
+
+    engine::GameObject& object = label->GetGameObject();
+    engine::RectTransform& rect = *label->Rect();
+    engine::Text& text = *label->Text();
+    object.SetActive(false);
+    text.SetText(std::move(sign) + GeneralNumber(value));
+
+    engine::Transform& transform = rect.GetTransform();
+    const glm::vec3 fullScale = transform.LocalScale();
+    transform.SetLocalScale(glm::vec3(0.f));
+    object.SetActive(true);
+
+    const glm::vec2 at = _moneyFeedbackPosition->AnchoredPosition();
+    const int offset = GetWorld().Rng().Range(-50, 50);
+    rect.SetAnchoredPosition({at.x + static_cast<float>(offset), at.y});
+    transform.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+
+    PopUp(GetWorld(), text, rect, fullScale, _moneyYOffset, _moneyDuration).OnComplete([this, label] {
+        ReturnMoneyLabel(label);
+    });
+}
+
+void UIManager::ReturnMoneyLabel(engine::Ref<MoneyFeedbackUI> label) {
+    if (!label) return;
+    label->GetGameObject().SetActive(false);
+    // Opaque again before it is queued, so that its next use starts visible.
+    label->Text()->SetAlpha(1.f);
+    _moneyQueue.push_back(label);
+}
+
+void UIManager::MeatFeedback(float value, std::string sign) {
+    engine::World& world = GetWorld();
+    engine::Transform& panel = _uiPanel->GetTransform();
+    engine::GameObject* clone =
+        world.Instantiate(*_meatFeedbackTemplate, glm::vec3(0.f), panel.Rotation(), &panel.GetGameObject());
+    clone->SetActive(false);
+
+    // The clone is inactive here, so only its root object is searched for the label.
+    engine::Text* text = clone->GetComponent<engine::Text>();
+    engine::RectTransform* rect = clone->GetComponent<engine::RectTransform>();
+    if (!text || !rect) {
+        world.Destroy(clone);
+        throw engine::NullReferenceError();
+    }
+    text->SetText(std::move(sign) + GeneralNumber(value));
+
+    engine::Transform& transform = clone->GetTransform();
+    const glm::vec3 fullScale = transform.LocalScale();
+    transform.SetLocalScale(glm::vec3(0.f));
+    clone->SetActive(true);
+
+    rect->SetAnchoredPosition(_meatFeedbackPosition->AnchoredPosition());
+    transform.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+
+    engine::Ref<engine::GameObject> popUp(clone);
+    PopUp(world, *text, *rect, fullScale, _meatYOffset, _meatDuration).OnComplete([popUp] {
+        if (popUp) popUp->GetWorld().Destroy(popUp.Get());
+    });
+}
+
+}  // namespace game
