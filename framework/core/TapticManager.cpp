@@ -1,0 +1,27 @@
+#include "framework/core/TapticManager.h"
+
+#include "engine/core/World.h"
+#include "framework/core/OrvaneSettings.h"
+
+namespace framework {
+
+engine::Ref<TapticManager> TapticManager::_instance;
+
+void TapticManager::Awake() {
+    engine::World& world = GetWorld();
+    if (_instance && _instance.Get() != this) {
+        GetGameObject().SetActive(false);
+        world.Destroy(&GetGameObject());
+        return;
+    }
+    _instance = this;
+    world.DontDestroyOnLoad(GetGameObject());
+    _tapticClient = OrvaneSettings::Instance(world)->optionalManagers.tapticClient;
+}
+
+void TapticManager::Call(TapticType tapticType) {
+    if (!OrvaneSettings::Instance(GetWorld())->optionalManagers.tapticEnabled) return;
+    if (TapticClient* client = _tapticClient.Get()) client->Call(tapticType);
+}
+
+}  // namespace framework
