@@ -252,6 +252,19 @@ struct PhysicsWorld::Impl {
         if (inWorld) world.updateSingleAabb(&body.object);
     }
 
+    /// Sweeps `shape` from `from` by `offset`; the nearest hit that `filter` lets through.
+    bool Sweep(const btConvexShape& shape, const btTransform& from, const glm::vec3& offset,
+               SweepFilter& filter, RaycastHit& hit) const {
+        const btTransform to(from.getRotation(), from.getOrigin() + ToBullet(offset));
+        world.convexSweepTest(&shape, from, to, filter);
+        if (!filter.hasHit()) return false;
+        hit.point = ToGlm(filter.m_hitPointWorld);
+        hit.normal = glm::normalize(ToGlm(filter.m_hitNormalWorld));
+        hit.distance = filter.m_closestHitFraction * glm::length(offset);
+        hit.collider = BodyOf(filter.m_hitCollisionObject)->collider;
+        return true;
+    }
+
     void Remove(ColliderBody& body) {
         world.removeCollisionObject(&body.object);
         if (body.mover) std::erase(movers, &body);
@@ -463,7 +476,7 @@ void PhysicsWorld::OnPhysicsStep(World&, float) {
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider** buffer, int size,
                                 int layerMask, bool includeTriggers) const {
-    if (!buffer || size <= 0) return 0;
+    if (!buffer || size <= 0 || radius < 0.f) return 0;
     // A walk of the broadphase trees of our own: it prunes by the sphere rather than its box,
     // and stops as soon as the buffer is full.
     const btVector3 c = ToBullet(center);
@@ -495,26 +508,16 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider*
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                               float maxDistance, RaycastHit& hit, int layerMask, bool includeTriggers) const {
     const float length = glm::length(direction);
-    if (length <= 0.f || maxDistance <= 0.f) return false;
-    const glm::vec3 dir = direction / length;
-    const float distance = std::min(maxDistance, kMaxCastDistance);
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + dir * distance);
-    SweepFilter sweep(from, to);
+    if (length <= 0.f || maxDistance <= 0.f || radius < 0.f) return false;
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    const glm::vec3 offset = direction / length * std::min(maxDistance, kMaxCastDistance);
+    SweepFilter sweep(from.getOrigin(), from.getOrigin() + ToBullet(offset));
     sweep.layerMask = layerMask;
     sweep.includeTriggers = includeTriggers;
     sweep.skipStartOverlaps = true;
     sweep.start = origin;
     sweep.startRadius = radius;
-    const btSphereShape sphere(radius);
-    _impl->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                 btTransform(btQuaternion::getIdentity(), to), sweep);
-    if (!sweep.hasHit()) return false;
-    hit.point = ToGlm(sweep.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(sweep.m_hitNormalWorld));
-    hit.distance = sweep.m_closestHitFraction * distance;
-    hit.collider = BodyOf(sweep.m_hitCollisionObject)->collider;
-    return true;
+    return _impl->Sweep(btSphereShape(radius), from, offset, sweep, hit);
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -541,22 +544,23 @@ bool PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2,
                                const glm::vec3& direction, float maxDistance, RaycastHit& hit, int layerMask,
                                const GameObject* ignore) const {
     const float length = glm::length(direction);
-    if (length <= 0.f || maxDistance <= 0.f) return false;
-    const glm::vec3 offset = direction / length * std::min(maxDistance, kMaxCastDistance);
+    if (length <= 0.f || maxDistance <= 0.f || radius < 0.f) return false;
+    const glm::vec3 dir = direction / length;
+    const glm::vec3 offset = dir * std::min(maxDistance, kMaxCastDistance);
     float halfSegment = 0.f;
-    const btTransform from = CapsulePose(point1, point2, halfSegment);
-    const btTransform to(from.getRotation(), from.getOrigin() + ToBullet(offset));
-    SweepFilter sweep(from.getOrigin(), to.getOrigin());
+    const btTransform pose = CapsulePose(point1, point2, halfSegment);
+    const glm::vec3 axis = ToGlm(pose.getBasis().getColumn(1));
+    SweepFilter sweep(pose.getOrigin(), pose.getOrigin() + ToBullet(offset));
     sweep.layerMask = layerMask;
     sweep.ignore = ignore;
-    const btCapsuleShape capsule(radius, 2.f * halfSegment);
-    _impl->world.convexSweepTest(&capsule, from, to, sweep);
-    if (!sweep.hasHit()) return false;
-    hit.point = ToGlm(sweep.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(sweep.m_hitNormalWorld));
-    hit.distance = sweep.m_closestHitFraction * glm::length(offset);
-    hit.collider = BodyOf(sweep.m_hitCollisionObject)->collider;
-    return true;
+    // Along its own axis the leading cap meets anything first (the rest of the capsule only
+    // passes where that cap has been), and a sphere sweep costs a fraction of a capsule's.
+    if (halfSegment < 1e-6f || glm::length(glm::cross(axis, dir)) < 1e-4f) {
+        const float lead = glm::dot(axis, dir) >= 0.f ? halfSegment : -halfSegment;
+        const btTransform cap(btQuaternion::getIdentity(), pose.getOrigin() + ToBullet(axis * lead));
+        return _impl->Sweep(btSphereShape(radius), cap, offset, sweep, hit);
+    }
+    return _impl->Sweep(btCapsuleShape(radius, 2.f * halfSegment), pose, offset, sweep, hit);
 }
 
 glm::vec3 PhysicsWorld::ComputePenetration(const glm::vec3& point1, const glm::vec3& point2, float radius,

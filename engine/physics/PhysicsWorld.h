@@ -50,7 +50,8 @@ public:
 
     /// Sweeps the capsule with cap centres `point1` and `point2` against solid colliders (never
     /// triggers, never those of `ignore`). A collider that the capsule already overlaps stops it
-    /// at distance zero when the sweep heads into it, and lets it go when it heads out.
+    /// at distance zero when the sweep heads into it, and lets it go when it heads out; along the
+    /// capsule's own axis only overlaps of the leading cap count so.
     bool CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
                      const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                      int layerMask = AllLayers, const GameObject* ignore = nullptr) const;

@@ -99,7 +99,8 @@ enum class Action {
     DestroyHero,
     DestroyZone,
     DeactivateRig,
-    ActivateRig
+    ActivateRig,
+    MakeZoneSolid
 };
 
 void Apply(ZoneScene& scene, Action action) {
@@ -132,6 +133,9 @@ void Apply(ZoneScene& scene, Action action) {
             break;
         case Action::ActivateRig:
             scene.rig->SetActive(true);
+            break;
+        case Action::MakeZoneSolid:
+            scene.zone->SetIsTrigger(false);
             break;
     }
 }
@@ -176,6 +180,8 @@ TEST(Triggers, EnterStayExitSequences) {
           {Action::DeactivateRig, Both("Exit")},
           {Action::None, none},
           {Action::ActivateRig, Both("Enter")}}},
+        {"a trigger turned solid mid-stay",
+         {{Action::WalkIn, Both("Enter")}, {Action::MakeZoneSolid, Both("Exit")}, {Action::None, none}}},
         {"a disabled trigger tells nothing, on entry or on leaving",
          {{Action::DisableZone, none},
           {Action::WalkIn, none},
