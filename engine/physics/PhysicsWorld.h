@@ -67,7 +67,9 @@ public:
     /// Registered colliders.
     int ColliderCount() const;
 
-    /// Syncs transforms, then tells triggers and movers about their overlaps.
+    /// Syncs transforms, then tells triggers and movers about their overlaps: enter on the first
+    /// step, stay on each later one, exit on the first step apart. A collider that is disabled,
+    /// deactivated or destroyed ends its overlaps at once, with exits to the sides told of them.
     void OnPhysicsStep(World& world, float stepSeconds) override;
 
 private:
