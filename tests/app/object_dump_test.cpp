@@ -2,7 +2,7 @@
 
 #include "app/ObjectDump.h"
 #include "app/Registration.h"
-#include "app/Spinner.h"
+#include "framework/core/TimeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -19,7 +19,7 @@ TEST(ObjectDump, TreeWithWorldPositionsAndComponentNames) {
     root->GetTransform().SetPosition({1.f, 2.f, 3.f});
     engine::GameObject* child = world.CreateObject("Child", root);
     child->GetTransform().SetLocalPosition({1.f, 0.f, 0.f});
-    child->AddComponent<Spinner>();
+    child->AddComponent<framework::TimeManager>();
     child->AddComponent<Unregistered>();
     child->SetActive(false);
     world.DontDestroyOnLoad(*root);
@@ -30,7 +30,7 @@ TEST(ObjectDump, TreeWithWorldPositionsAndComponentNames) {
          "position": [1, 2, 3], "components": [],
          "children": [
             {"name": "Child", "tag": "Untagged", "layer": 0, "active": false, "persistent": true, "scene": "",
-             "position": [2, 2, 3], "components": ["Spinner", "app::testing::Unregistered"], "children": []}]},
+             "position": [2, 2, 3], "components": ["TimeManager", "app::testing::Unregistered"], "children": []}]},
         {"name": "Second", "tag": "Untagged", "layer": 0, "active": true, "persistent": false, "scene": "",
          "position": [0, 0, 0], "components": [], "children": []}
     ])")
