@@ -30,10 +30,16 @@ RectTransform* AddRect(World& world, GameObject* parent, glm::vec2 position, glm
 }
 
 // A canvas scaled from 1080 × 1920 with a joystick, 60 images, 10 buttons and 20 labels whose
-// text changes every frame (counters), as a busy HUD; one frame of input routing and drawing.
+// text changes every frame (counters), as a busy HUD, over a map of `range(0)` other objects;
+// one frame of input routing and drawing.
 void BM_UiFrame(benchmark::State& state) {
     RegisterUiTypes(TypeRegistry::Global());
     World world(WorldOptions{HUNTFIELD_SOURCE_DIR "/assets"});
+    for (int64_t i = 0; i < state.range(0); i += 4) {
+        GameObject* tree = world.CreateObject("Tree");
+        for (int part = 0; part < 3; ++part)
+            world.CreateObject("Part", tree);
+    }
     world.GetScreen().Resize(1080, 1920);
     auto& ui = world.AddSystem<UiSystem>(world);
     GameObject* canvas = world.CreateObject("Canvas");
@@ -71,7 +77,7 @@ void BM_UiFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(ui.BuildDrawList().vertices.data());
     }
 }
-BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrame)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // `range(0)` animals, each with four legs and a body animated by a walk cycle.
 void BM_AnimatorAdvance(benchmark::State& state) {

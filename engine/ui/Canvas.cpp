@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -26,6 +27,14 @@ bool Canvas::WindowToCanvas(glm::vec2 windowPixel, glm::vec2& canvasPoint) const
 
 glm::vec2 Canvas::CanvasToWindow(glm::vec2 canvasPoint) const {
     return Layout().ToWindow(canvasPoint);
+}
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->Register(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->Unregister(*this);
 }
 
 bool Canvas::IsRootCanvas() const {

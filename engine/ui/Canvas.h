@@ -29,6 +29,10 @@ public:
     /// True when no canvas is above this one.
     bool IsRootCanvas() const;
 
+    /// Tell the world's UI system, which keeps the live canvases instead of searching the scene.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     int _sortingOrder = 0;
 };

@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -26,8 +28,13 @@ void FloatingJoystick::Start() {
                      "\" has no background: its axes stay 0");
 }
 
+void FloatingJoystick::OnEnable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->Register(*this);
+}
+
 void FloatingJoystick::OnDisable() {
     Release();
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->Unregister(*this);
 }
 
 void FloatingJoystick::ApplyHeldInput(const Input& input) {

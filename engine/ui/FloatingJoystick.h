@@ -57,6 +57,8 @@ public:
     void ApplyHeldInput(const Input& input);
 
     void Start() override;
+    /// Also tell the world's UI system, which feeds the live joysticks each frame.
+    void OnEnable() override;
     void OnDisable() override;
 
     void OnPointerDown(const PointerEvent& event) override;

@@ -14,16 +14,80 @@
 
 namespace engine {
 
-void UiSystem::CollectNodes() {
-    _nodes.clear();
-    std::vector<Canvas*> roots;
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& item) {
+    if (std::none_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == &item; }))
+        list.emplace_back(&item);
+}
+
+/// Drops the dead entries, and `item` when given.
+template <class T>
+void RemoveDead(std::vector<Ref<T>>& list, const T* item = nullptr) {
+    std::erase_if(list, [&](const Ref<T>& r) { return !r || r.Get() == item; });
+}
+
+/// Sibling positions from the root down: sorting by them sorts into hierarchy order.
+std::vector<size_t> HierarchyPath(const World& world, const GameObject& object) {
+    std::vector<size_t> path;
+    const Transform* t = &object.GetTransform();
+    for (; t->Parent(); t = t->Parent())
+        path.push_back(static_cast<size_t>(t->SiblingIndex()));
+    const auto& roots = world.Roots();
+    path.push_back(
+        static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->GetGameObject()) - roots.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
+void UiSystem::Register(Canvas& canvas) {
+    AddOnce(_canvases, canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    RemoveDead(_canvases, &canvas);
+}
+
+void UiSystem::Register(FloatingJoystick& joystick) {
+    AddOnce(_joysticks, joystick);
+}
+
+void UiSystem::Unregister(FloatingJoystick& joystick) {
+    RemoveDead(_joysticks, &joystick);
+}
+
+void UiSystem::ScanOnce() {
+    if (_scanned) return;
+    _scanned = true;
     for (Canvas* canvas : _world.FindObjectsOfType<Canvas>())
-        if (canvas->Enabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-    for (Canvas* canvas : roots)
-        Collect(canvas->GetGameObject(),
-                UiLayout::ForCanvas(_world.GetScreen().Size(), canvas->ScaleFactor()), 1.f, true);
+        if (canvas->IsActiveAndEnabled()) Register(*canvas);
+    for (FloatingJoystick* joystick : _world.FindObjectsOfType<FloatingJoystick>())
+        if (joystick->IsActiveAndEnabled()) Register(*joystick);
+}
+
+void UiSystem::CollectNodes() {
+    ScanOnce();
+    RemoveDead(_canvases);
+    _nodes.clear();
+    struct Root {
+        Canvas* canvas;
+        std::vector<size_t> path;
+    };
+    std::vector<Root> roots;
+    for (const Ref<Canvas>& canvas : _canvases)
+        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+            roots.push_back({canvas.Get(), HierarchyPath(_world, canvas->GetGameObject())});
+    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.canvas->SortingOrder() != b.canvas->SortingOrder())
+            return a.canvas->SortingOrder() < b.canvas->SortingOrder();
+        return a.path < b.path;
+    });
+    for (const Root& root : roots)
+        Collect(root.canvas->GetGameObject(),
+                UiLayout::ForCanvas(_world.GetScreen().Size(), root.canvas->ScaleFactor()), 1.f, true);
 }
 
 void UiSystem::Collect(GameObject& object, const UiLayout& layout, float alpha, bool blocksRaycasts) {
@@ -123,8 +187,12 @@ void UiSystem::OnInput(World& world) {
     // Not held at the end of the frame: a release, or a tap that began and ended within it.
     if (!held && (up || down)) release();
 
-    for (FloatingJoystick* joystick : world.FindObjectsOfType<FloatingJoystick>())
-        if (joystick->Enabled()) joystick->ApplyHeldInput(input);
+    ScanOnce();
+    RemoveDead(_joysticks);
+    // A copy: feeding a joystick may show or hide objects, which registers and unregisters.
+    const std::vector<Ref<FloatingJoystick>> joysticks = _joysticks;
+    for (const Ref<FloatingJoystick>& joystick : joysticks)
+        if (joystick && joystick->IsActiveAndEnabled()) joystick->ApplyHeldInput(input);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Canvas;
+class FloatingJoystick;
 class GameObject;
 class World;
 
@@ -34,6 +35,13 @@ public:
     /// The object holding the press in progress, if any.
     GameObject* PressedObject() const { return _pressed.Get(); }
 
+    /// Kept by canvases and joysticks while they are enabled and active, so that no frame has
+    /// to search the whole scene; those enabled before the system existed are found once.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    void Register(FloatingJoystick& joystick);
+    void Unregister(FloatingJoystick& joystick);
+
 private:
     /// One UI object of this frame, in draw order.
     struct Node {
@@ -43,6 +51,7 @@ private:
         bool blocksRaycasts;
     };
 
+    void ScanOnce();
     void CollectNodes();
     void Collect(GameObject& object, const UiLayout& layout, float alpha, bool blocksRaycasts);
     /// The nearest object from `hit` upwards with an enabled pointer handler.
@@ -51,6 +60,9 @@ private:
     static void ForEachHandler(GameObject& object, F&& call);
 
     World& _world;
+    bool _scanned = false;
+    std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<FloatingJoystick>> _joysticks;
     std::vector<Node> _nodes;
     UiDrawList _drawList;
     Ref<GameObject> _pressed;

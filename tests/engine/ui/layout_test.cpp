@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 
 namespace engine::test {
 namespace {
@@ -104,6 +105,34 @@ TEST_F(LayoutTest, WindowPointsConvertToLocalPointsAndBack) {
     box->GetTransform().SetLocalScale({0.f, 0.f, 1.f});  // collapsed: nothing maps into it
     EXPECT_FALSE(box->WindowToLocal({100.f, 100.f}, local));
     EXPECT_FALSE(box->ContainsWindowPoint({100.f, 100.f}));
+}
+
+TEST(UiCanvases, ThoseMadeBeforeTheSystemAndThoseReactivatedAreDrawnInHierarchyOrder) {
+    RegisterUiTypes(TypeRegistry::Global());
+    World world;
+    auto addCanvas = [&](const char* name, Color color) {
+        GameObject* object = world.CreateObject(name);
+        object->AddComponent<Canvas>();
+        world.CreateObject("Image", object)->AddComponent<Image>()->SetColor(color);
+        return object;
+    };
+    GameObject* early = addCanvas("Early", {1.f, 0.f, 0.f, 1.f});
+    auto& ui = world.AddSystem<UiSystem>(world);
+    addCanvas("Late", {0.f, 1.f, 0.f, 1.f});
+    auto colours = [&] {
+        std::vector<glm::vec4> out;
+        const UiDrawList& list = ui.BuildDrawList();
+        for (size_t i = 0; i < list.vertices.size(); i += 4)
+            out.push_back(list.vertices[i].color);
+        return out;
+    };
+    EXPECT_EQ(colours(), (std::vector<glm::vec4>{{1.f, 0.f, 0.f, 1.f}, {0.f, 1.f, 0.f, 1.f}}));
+    early->SetActive(false);
+    EXPECT_EQ(colours(), (std::vector<glm::vec4>{{0.f, 1.f, 0.f, 1.f}}));
+    early->SetActive(true);  // back, and still below the later canvas
+    EXPECT_EQ(colours(), (std::vector<glm::vec4>{{1.f, 0.f, 0.f, 1.f}, {0.f, 1.f, 0.f, 1.f}}));
+    early->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(colours().size(), 1u);
 }
 
 }  // namespace
