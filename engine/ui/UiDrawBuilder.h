@@ -18,8 +18,6 @@ public:
     /// One quadrilateral with corners in order around its edge.
     void AddQuad(const std::shared_ptr<const UiTexture>& texture, const UiVertex (&corners)[4]);
 
-    const UiDrawList& List() const { return _list; }
-
 private:
     UiDrawList& _list;
 };
