@@ -9,7 +9,7 @@ namespace engine {
 
 void RegisterAudioTypes(TypeRegistry& registry) {
     // Registration hands back the type read-only; the loader is part of setting the type up.
-    auto& clip = const_cast<TypeInfo&>(registry.RegisterAsset<AudioClip>("AudioClip"));
+    auto& clip = registry.RegisterAsset<AudioClip>("AudioClip");
     clip.SetLoader([](World& world, const std::string& name) -> std::shared_ptr<Asset> {
         return AudioClip::LoadSound(world, name);
     });

@@ -182,10 +182,12 @@ class TypeRegistry {
 public:
     static TypeRegistry& Global();
 
+    /// Registers once; a second call returns the first registration. The result may be
+    /// completed by the module that owns the type (an asset's file loader).
     template <class T>
-    const TypeInfo& RegisterComponent(std::string name);
+    TypeInfo& RegisterComponent(std::string name);
     template <class T>
-    const TypeInfo& RegisterAsset(std::string name);
+    TypeInfo& RegisterAsset(std::string name);
 
     const TypeInfo* Find(std::string_view shortName) const;
     const TypeInfo* Find(std::type_index type) const;
@@ -411,9 +413,9 @@ struct FieldCodec<Ref<T>> {
 // --- Registry templates ----------------------------------------------------------------------
 
 template <class T>
-const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
+TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "RegisterComponent needs a component type");
-    if (const TypeInfo* existing = Find<T>()) return *existing;
+    if (auto it = _byType.find(std::type_index(typeid(T))); it != _byType.end()) return *it->second;
     auto info = std::make_unique<TypeInfo>(std::move(name), std::type_index(typeid(T)), TypeKind::Component);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info->_addTo = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
@@ -426,9 +428,9 @@ const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
 }
 
 template <class T>
-const TypeInfo& TypeRegistry::RegisterAsset(std::string name) {
+TypeInfo& TypeRegistry::RegisterAsset(std::string name) {
     static_assert(std::is_base_of_v<Asset, T>, "RegisterAsset needs an asset type");
-    if (const TypeInfo* existing = Find<T>()) return *existing;
+    if (auto it = _byType.find(std::type_index(typeid(T))); it != _byType.end()) return *it->second;
     auto info = std::make_unique<TypeInfo>(std::move(name), std::type_index(typeid(T)), TypeKind::Asset);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info->_createAsset = [] { return std::shared_ptr<Asset>(std::make_shared<T>()); };

@@ -22,7 +22,7 @@ template <class T>
 void RegisterFileAsset(TypeRegistry& registry, const char* name, const char* folder, const char* extension) {
     // The registry hands out const entries; setting the loader once at registration is the
     // one change made to them.
-    auto& info = const_cast<TypeInfo&>(registry.RegisterAsset<T>(name));
+    auto& info = registry.RegisterAsset<T>(name);
     info.SetLoader(
         [folder, extension](World& world, const std::string& resourceName) -> std::shared_ptr<Asset> {
             return T::LoadFile(world.GetResources().AssetRoot() / folder / (resourceName + extension));
