@@ -11,7 +11,9 @@ constexpr int Trigger = 11;
 constexpr int Ground = 12;
 constexpr int Loot = 13;
 
-constexpr int Mask(int layer) { return 1 << layer; }
+constexpr int Mask(int layer) {
+    return 1 << layer;
+}
 }  // namespace Layers
 
 }  // namespace game

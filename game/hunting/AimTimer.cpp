@@ -1,0 +1,77 @@
+#include "game/hunting/AimTimer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+
+namespace game {
+void AimTimer::Start() {
+    _camera = engine::Camera::Main(GetWorld());
+    _startCrossHairPos = _crossHair->AnchoredPosition();
+    const glm::vec2 holder = _holder->AnchoredPosition();
+    _initPos = {holder.x, holder.y, 0.f};
+}
+
+void AimTimer::ResetTimer() {
+    _timeText->SetText("0");
+    _fill->SetFillAmount(0.f);
+    _holder->SetAnchoredPosition({_initPos.x, _initPos.y});
+    _target.Reset();
+}
+
+void AimTimer::EnableTimer(float time, engine::Transform* target) {
+    ResetTimer();
+    _time = time;
+    _target = target;
+    _timer->GetGameObject().SetActive(true);
+    _disabled = false;
+    CrossHairAnim();
+    engine::TweenCounter(*_timeText, 0, 100, time);
+    StartRoutine(Timer());
+}
+
+void AimTimer::CrossHairAnim() {
+    const glm::vec2 p = GetWorld().Rng().InsideUnitCircle();
+    const float w = _bg->Rect().Width();
+    engine::RectTransform& crossHair = *_crossHair;
+    const float half = _time * 0.5f;
+    engine::TweenAnchoredPosition(crossHair, {p.x * w * 0.5f, p.y * w * 0.5f}, half)
+        .OnComplete([&crossHair, half] {
+            engine::TweenAnchoredPosition(crossHair, {0.f, 0.f}, half);
+        });
+}
+
+void AimTimer::DisableTimer() {
+    _disabled = true;
+    _timer->GetGameObject().SetActive(false);
+    _crossHair->SetAnchoredPosition(_startCrossHairPos);
+    ResetTimer();
+}
+
+engine::Routine AimTimer::Timer() {
+    float i = 0.f;
+    for (;;) {
+        if (i >= _time) {
+            DisableTimer();
+            co_return;
+        }
+        if (_disabled) co_return;
+        i += GetWorld().GetTime().DeltaTime();
+        _fill->SetFillAmount(i / _time);
+        if (_camera && _target) {
+            const glm::vec3 screen =
+                _camera->WorldToScreenPoint(_target->Position() + glm::vec3(0.f, 3.f, 0.f));
+            // Screen points count pixels down from the top; the canvas counts them up from the bottom.
+            const glm::vec2 p{screen.x, static_cast<float>(GetWorld().GetScreen().Height()) - screen.y};
+            const engine::UiRect size = _timer->Rect();
+            _holder->SetAnchoredPosition({p.x - 0.5f * size.Width(), p.y - 0.5f * size.Height()});
+        }
+        co_await engine::WaitForNextFrame{};
+    }
+}
+
+}  // namespace game
