@@ -18,3 +18,14 @@ T* FindSceneSingleton(engine::Ref<T>& held) {
 }
 
 }  // namespace game
+
+namespace game {
+
+/// The singleton, or NullReferenceError when the scene has none (as any missing reference).
+template <class T>
+T& Required(T* singleton) {
+    if (!singleton) throw engine::NullReferenceError();
+    return *singleton;
+}
+
+}  // namespace game

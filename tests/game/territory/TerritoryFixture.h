@@ -1,0 +1,130 @@
+#pragma once
+// A game world for the territory tests: the framework's JSON and data managers booted with the
+// game's own settings, physics and tweens, and a scene loaded from JSON written by the test.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/core/FrameworkCoreTypes.h"
+#include "framework/core/JsonManager.h"
+#include "framework/core/OrvaneSettings.h"
+#include "framework/data/DataManager.h"
+#include "framework/data/FrameworkDataTypes.h"
+#include "game/hunting/HuntingTypes.h"
+#include "game/territory/TerritoryTypes.h"
+#include "tests/support/TempAssets.h"
+
+namespace game::test {
+
+/// The HUD pieces most tests need: counters, position markers, label templates and the manager.
+inline std::string HudObjects() {
+    return R"(
+  {"id": "canvas", "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"id": "panel", "name": "Panel", "components": [{"type": "RectTransform"}]},
+    {"id": "meatCounter", "name": "MeatCounter", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+    {"id": "moneyCounter", "name": "MoneyCounter", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+    {"id": "meatAt", "name": "MeatAt", "components": [{"type": "RectTransform", "_anchoredPosition": [10, 20]}]},
+    {"id": "moneyAt", "name": "MoneyAt", "components": [{"type": "RectTransform", "_anchoredPosition": [100, 200]}]},
+    {"id": "hud", "name": "HUD", "components": [{"type": "RectTransform"}, {"type": "UIManager",
+      "_uiPanel": "@panel", "_meatCounter": "@meatCounter", "_meatFeedbackTemplate": "prefab:MeatLabel",
+      "_meatFeedbackPosition": "@meatAt", "_moneyCounter": "@moneyCounter",
+      "_moneyFeedbackTemplate": "prefab:MoneyLabel", "_moneyFeedbackPosition": "@moneyAt"}]}
+  ]})";
+}
+
+class TerritoryFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+        framework::RegisterFrameworkCoreTypes(registry);
+        framework::RegisterFrameworkDataTypes(registry);
+        engine::RegisterPhysicsTypes(registry);
+        engine::RegisterRenderTypes(registry);
+        engine::RegisterUiTypes(registry);
+        RegisterHuntingTypes(registry);
+        RegisterTerritoryTypes(registry);
+        framework::OrvaneSettings::SetInstance(nullptr);
+        engine::Log::SetConsoleEnabled(false);
+        for (const char* file : {"resources/OrvaneSettings.json", "resources/EncryptedPrefsSettings.json",
+                                 "prefabs/JsonClient.json"})
+            assets.Write(file, ReadSource(std::string("assets/") + file));
+        assets.Prefab("MeatLabel", R"({"components": [{"type": "RectTransform"}, {"type": "Text"}]})");
+        assets.Prefab("MoneyLabel",
+                      R"({"id": "label", "components": [{"type": "RectTransform"}, {"type": "Text"},
+            {"type": "MoneyFeedbackUI", "_rect": "@label", "_text": "@label"}]})");
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Log::SetConsoleEnabled(true);
+        framework::OrvaneSettings::SetInstance(nullptr);
+    }
+
+    static std::string ReadSource(const std::string& relative) {
+        std::ifstream in(std::filesystem::path(HUNTFIELD_SOURCE_DIR) / relative, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    /// A fresh world with the framework's data managers, before any scene.
+    engine::World& Boot() {
+        engine::WorldOptions options;
+        options.assetRoot = assets.Root();
+        world = std::make_unique<engine::World>(options);
+        world->AddSystem<engine::PhysicsWorld>();
+        world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
+        world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
+        return *world;
+    }
+    /// Loads a scene made of the given object entries (comma-separated JSON objects).
+    void Load(const std::string& objects) {
+        assets.Scene("Test", "{\"objects\": [" + objects + "]}");
+        world->LoadScene("Test");
+    }
+    void Frames(int count, double seconds = kFrame) {
+        for (int i = 0; i < count; ++i)
+            world->RunFrame(seconds);
+    }
+    /// Runs frames until `seconds` of game time have passed.
+    void RunFor(double seconds, double frame = kFrame) {
+        Frames(static_cast<int>(seconds / frame + 0.5), frame);
+    }
+
+    framework::DataContainer& Data() { return framework::DataManager::Instance()->DataContainer(); }
+    engine::PreferenceStore& Store() { return engine::Preferences::Of(*world); }
+    engine::GameObject& Named(const std::string& name) {
+        engine::GameObject* object = nullptr;
+        world->ForEachObject([&](engine::GameObject& o) {
+            if (o.Name() == name) object = &o;
+            return object == nullptr;
+        });
+        if (!object) throw std::runtime_error("no object named " + name);
+        return *object;
+    }
+    template <class T>
+    T& Get(const std::string& name) {
+        T* component = Named(name).GetComponent<T>();
+        if (!component) throw std::runtime_error("no such component on " + name);
+        return *component;
+    }
+
+    testing_support::TempAssets assets;
+    engine::LogCapture log;
+    std::unique_ptr<engine::World> world;
+};
+
+}  // namespace game::test
