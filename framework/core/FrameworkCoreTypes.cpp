@@ -4,6 +4,7 @@
 #include "framework/core/Initializer.h"
 #include "framework/core/InputController.h"
 #include "framework/core/JsonManager.h"
+#include "framework/core/LoadingScreen.h"
 #include "framework/core/MonoHelpers.h"
 #include "framework/core/NetworkManager.h"
 #include "framework/core/OrvaneSettings.h"
@@ -18,6 +19,7 @@ namespace framework {
 void RegisterFrameworkCoreTypes(engine::TypeRegistry& registry) {
     registry.RegisterAsset<OrvaneSettings>("OrvaneSettings");
     registry.RegisterComponent<Initializer>("Initializer");
+    registry.RegisterComponent<LoadingScreen>("LoadingScreen");
     registry.RegisterComponent<TimeManager>("TimeManager");
     registry.RegisterComponent<JsonManager>("JsonManager");
     registry.RegisterComponent<SceneManager>("SceneManager");

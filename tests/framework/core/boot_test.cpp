@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTypes.h"
 #include "framework/core/FrameworkCoreTypes.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/core/SceneManager.h"
@@ -45,11 +47,14 @@ protected:
         CountdownService::started = 0;
         OrvaneSettings::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(false);
-        assets.Scene("InitScene", R"({"objects": [{"name": "Boot", "components": [{"type": "Initializer"}]}]})");
+        assets.Scene("InitScene",
+                     R"({"objects": [{"name": "Boot", "components": [{"type": "Initializer"}]}]})");
         assets.Scene("Game", R"({"objects": [{"name": "Ground"}]})");
-        assets.Prefab("JsonClient", R"({"name": "JsonClient", "components": [{"type": "ExtendedJsonClient"}]})");
+        assets.Prefab("JsonClient",
+                      R"({"name": "JsonClient", "components": [{"type": "ExtendedJsonClient"}]})");
         assets.Prefab("Quick", R"({"name": "Quick", "components": [{"type": "CountdownService"}]})");
-        assets.Prefab("Slow", R"({"name": "Slow", "components": [{"type": "CountdownService", "pollsUntilLoaded": 3,
+        assets.Prefab("Slow",
+                      R"({"name": "Slow", "components": [{"type": "CountdownService", "pollsUntilLoaded": 3,
                                    "destroyScript": true, "destroyObject": true}]})");
         assets.Resource("EncryptedPrefsSettings",
                         R"({"type": "EncryptedPrefsSettings", "privateKey": "abcdefghij0123456789",
@@ -63,8 +68,10 @@ protected:
 
     void Settings(const std::string& services, const std::string& extra = "") {
         assets.Resource("OrvaneSettings", R"({"type": "OrvaneSettings",
-            "initialization": {"serviceInitializers": [)" + services + R"(]},
-            "sceneManagement": {"firstSceneToLoad": "Game")" + extra + R"(},
+            "initialization": {"serviceInitializers": [)" +
+                                              services + R"(]},
+            "sceneManagement": {"firstSceneToLoad": "Game")" +
+                                              extra + R"(},
             "optionalManagers": {"jsonClient": "prefab:JsonClient", "inputManagerEnabled": false,
                                  "monoHelpersEnabled": true, "tapticEnabled": false}})");
     }
@@ -77,7 +84,8 @@ protected:
 
     std::vector<std::string> RootNames(engine::World& world) {
         std::vector<std::string> names;
-        for (engine::GameObject* root : world.Roots()) names.push_back(root->Name());
+        for (engine::GameObject* root : world.Roots())
+            names.push_back(root->Name());
         return names;
     }
 
@@ -100,8 +108,8 @@ TEST_F(BootFixture, CreatesManagersInOrderAndRequestsFirstSceneWithinCreation) {
     ASSERT_NE(SceneManager::Instance(), nullptr);
     const std::vector<std::string> roots = RootNames(*world);
     // Audio managers come from the audio module; without it they are reported, not created.
-    const std::vector<std::string> expected = {"Boot", "TimeManager", "JsonManager", "DataManager", "SceneManager",
-                                               "MonoHelpers"};
+    const std::vector<std::string> expected = {"Boot",        "TimeManager",  "JsonManager",
+                                               "DataManager", "SceneManager", "MonoHelpers"};
     EXPECT_EQ(roots, expected);
     EXPECT_EQ(world->GetTime().TargetFrameRate(), 60);
     EXPECT_GE(FramesUntilGame(*world), 0);
@@ -123,7 +131,8 @@ TEST_F(BootFixture, SecondBootRemovesItselfAndCreatesNothing) {
     world->RunFrame(1.0 / 60);
     EXPECT_EQ(world->Find("Boot"), nullptr);
     EXPECT_EQ(world->ObjectCount(), objects - 1) << "Ground left with the Game scene; nothing was added";
-    for (int i = 0; i < 30; ++i) world->RunFrame(1.0 / 60);
+    for (int i = 0; i < 30; ++i)
+        world->RunFrame(1.0 / 60);
     EXPECT_EQ(world->ActiveSceneName(), "InitScene") << "no scene change was requested";
 }
 
@@ -145,7 +154,9 @@ TEST_F(BootFixture, PollsServicesAtEndOfFrameUntilAllLoaded) {
 }
 
 TEST_F(BootFixture, ServiceThatNeverLoadsHoldsTheBoot) {
-    assets.Prefab("Never", R"({"name": "Never", "components": [{"type": "CountdownService", "pollsUntilLoaded": 1000000}]})");
+    assets.Prefab(
+        "Never",
+        R"({"name": "Never", "components": [{"type": "CountdownService", "pollsUntilLoaded": 1000000}]})");
     Settings(R"("prefab:Never")");
     auto world = MakeWorld();
     world->LoadScene("InitScene");
@@ -153,7 +164,9 @@ TEST_F(BootFixture, ServiceThatNeverLoadsHoldsTheBoot) {
 }
 
 TEST_F(BootFixture, DestroyedServiceIsDroppedFromThePolls) {
-    assets.Prefab("Never", R"({"name": "Never", "components": [{"type": "CountdownService", "pollsUntilLoaded": 1000000}]})");
+    assets.Prefab(
+        "Never",
+        R"({"name": "Never", "components": [{"type": "CountdownService", "pollsUntilLoaded": 1000000}]})");
     Settings(R"("prefab:Never")");
     auto world = MakeWorld();
     world->LoadScene("InitScene");
@@ -172,7 +185,8 @@ TEST_F(BootFixture, ConditionSwitchedOnButMissingFallsBackToFirstScene) {
 }
 
 TEST_F(BootFixture, MalformedSettingsStopTheProgramWithTheReason) {
-    assets.Resource("OrvaneSettings", R"({"type": "OrvaneSettings", "sceneManagement": {"firstSceneToLoad": 5)");
+    assets.Resource("OrvaneSettings",
+                    R"({"type": "OrvaneSettings", "sceneManagement": {"firstSceneToLoad": 5)");
     auto world = MakeWorld();
     world->LoadScene("InitScene");
     EXPECT_TRUE(world->QuitRequested());
@@ -191,6 +205,42 @@ TEST_F(BootFixture, MissingSettingsUseConstructionDefaults) {
     EXPECT_TRUE(settings->optionalManagers.tapticEnabled);
     EXPECT_EQ(settings->sceneManagement.firstSceneToLoad, SceneName::InitScene);
     EXPECT_FALSE(settings->optionalManagers.jsonClient);
+}
+
+}  // namespace
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+TEST_F(BootFixture, LoadingScreenFillsAndStaysOverTheFirstGameFrameOnly) {
+    engine::RegisterUiTypes(engine::TypeRegistry::Global());
+    Settings("");
+    assets.Scene("InitScene", R"({"objects": [
+        {"name": "Boot", "components": [{"type": "Initializer"}]},
+        {"name": "Loading", "components": [{"type": "LoadingScreen", "_progressBar": "@bar"}],
+         "children": [{"id": "bar", "name": "Bar", "components": [{"type": "Image", "_fillMethod": "Horizontal",
+                                                                    "_fillAmount": 0}]}]}]})");
+    auto world = MakeWorld();
+    world->LoadScene("InitScene");
+    engine::Ref<engine::Image> bar = world->Find("Bar")->GetComponent<engine::Image>();
+    float lastFill = 0.f;
+    int frame = 0;
+    for (; frame < 60 && world->ActiveSceneName() != "Game"; ++frame) {
+        world->RunFrame(1.0 / 60);
+        ASSERT_TRUE(bar);
+        EXPECT_GE(bar->FillAmount(), lastFill) << "the bar only grows";
+        lastFill = bar->FillAmount();
+    }
+    ASSERT_EQ(world->ActiveSceneName(), "Game");
+    EXPECT_NE(world->Find("Loading"), nullptr) << "kept through the switch";
+    // The game's first frame reports the load done: the bar is full while that frame is drawn.
+    float fillWhenDone = -1.f;
+    SceneManager::Instance()->OnSceneLoadEndedEvent().Add(
+        [&](LoadSceneResult, SceneName) { fillWhenDone = bar ? bar->FillAmount() : -1.f; });
+    world->RunFrame(1.0 / 60);
+    EXPECT_EQ(fillWhenDone, 1.f);
+    EXPECT_EQ(world->Find("Loading"), nullptr) << "gone once the first game frame has been drawn under it";
 }
 
 }  // namespace
