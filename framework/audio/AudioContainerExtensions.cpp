@@ -1,0 +1,17 @@
+#include "framework/audio/AudioContainerExtensions.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace framework::AudioContainerExtensions {
+
+AudioSettingsLayer* LayerOf(IAudioSettingsContainer* container) {
+    if (!container || !engine::LifeTokenOf(container)->alive) {
+        engine::Log::Warning("Container not found.");
+        return nullptr;
+    }
+    // Every layer in the system is an AudioSettingsLayer; anything else is a programming error.
+    return &dynamic_cast<AudioSettingsLayer&>(container->Settings());
+}
+
+}  // namespace framework::AudioContainerExtensions
