@@ -1,0 +1,14 @@
+#pragma once
+// Geometry of the built-in meshes (see MeshData.h for their names and sizes). Internal to
+// engine/render.
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+class MeshData;
+
+/// A new mesh of the named primitive, or null when `name` is none.
+std::shared_ptr<MeshData> BuildPrimitive(std::string_view name);
+
+}  // namespace engine

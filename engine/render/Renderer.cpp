@@ -1,0 +1,449 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlTexture.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/GroundProjector.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/UiPass.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+constexpr GLuint kShadowTextureUnit = 1;
+constexpr int kProjectorTextureSize = 256;
+constexpr float kProjectorLift = 0.02f;  // above the ground, against depth fighting
+const Color kNoCameraColor{0.05f, 0.05f, 0.07f, 1.f};
+
+std::string Hex(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04x", value);
+    return text;
+}
+
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+/// A run of instances of one batch in the instance buffer.
+struct InstancedDraw {
+    const MeshBatch* batch;
+    size_t first;
+    size_t count;
+};
+
+}  // namespace
+
+struct Renderer::Gpu {
+    SDL_GLContext context = nullptr;
+    GlProgram meshProgram;
+    GlProgram shadowProgram;
+    GpuMeshCache meshes;
+    ShadowMap shadowMap;
+    SpriteBatch sprites;
+    UiPass ui;
+    GLuint instanceBuffer = 0;
+    GLuint whiteTexture = 0;
+    GLuint discTexture = 0;
+    std::unordered_map<std::string, GLuint> projectorTextures;
+
+    RenderScene scene;
+    std::vector<glm::mat4> instances;
+    std::vector<InstancedDraw> shadowDraws, opaqueDraws, transparentDraws;
+    int width = 0;
+    int height = 0;
+    /// Problems already logged, so that a frame loop does not repeat them 60 times a second.
+    std::set<std::string> reported;
+
+    void ReportOnce(LogLevel level, const std::string& text) {
+        if (reported.insert(text).second) Log::Write(level, text);
+    }
+
+    void Release() {
+        meshProgram.Release();
+        shadowProgram.Release();
+        meshes.Release();
+        shadowMap.Release();
+        sprites.Release();
+        ui.Release();
+        if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+        if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+        if (discTexture) glDeleteTextures(1, &discTexture);
+        for (auto& [name, texture] : projectorTextures)
+            glDeleteTextures(1, &texture);
+        projectorTextures.clear();
+        instanceBuffer = whiteTexture = discTexture = 0;
+    }
+
+    void DrawInstanced(const InstancedDraw& draw, RenderStats& stats) {
+        const GpuMesh& mesh = meshes.Get(draw.batch->mesh);
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t base = draw.first * sizeof(glm::mat4);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                  reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(draw.count));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(draw.count);
+    }
+
+    GLuint ProjectorTexture(World& world, const GroundProjector& projector) {
+        const std::string key = projector.Texture().empty() ? "ring:" + std::to_string(projector.RingWidth())
+                                                            : projector.Texture();
+        if (auto it = projectorTextures.find(key); it != projectorTextures.end()) return it->second;
+        RgbaImage image;
+        if (!projector.Texture().empty()) {
+            std::string error;
+            const auto path = world.GetResources().AssetRoot() / "sprites" / (projector.Texture() + ".png");
+            if (auto loaded = LoadImageFile(path, error)) {
+                image = std::move(*loaded);
+            } else {
+                ReportOnce(LogLevel::Error, "renderer: " + error + "; the projector draws a plain ring");
+            }
+        }
+        if (image.rgba.empty()) image = RingImage(kProjectorTextureSize, projector.RingWidth());
+        const GLuint texture = CreateTexture(image, true, true);
+        projectorTextures.emplace(key, texture);
+        return texture;
+    }
+};
+
+Renderer::Renderer() : _gpu(std::make_unique<Gpu>()) {}
+
+Renderer::~Renderer() {
+    // With its context gone (or another one current) the objects are not ours to free.
+    if (_initialized && SDL_GL_GetCurrentContext() == _gpu->context) _gpu->Release();
+}
+
+bool Renderer::Initialize() {
+    if (_initialized) return true;
+    if (_failed) return false;
+    auto fail = [&](std::string why) {
+        _error = "renderer: " + std::move(why);
+        _failed = true;
+        _gpu->Release();
+        return false;
+    };
+    Gpu& gpu = *_gpu;
+    gpu.context = SDL_GL_GetCurrentContext();
+    if (!gpu.context) return fail("no OpenGL ES context is current (open a Window first)");
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (major < 3)
+        return fail(std::string("OpenGL ES 3.0 is needed; the context is ") +
+                    (version ? version : "unknown"));
+
+    std::string error;
+    if (!gpu.meshProgram.Build("mesh", shaders::MeshVertex, shaders::MeshFragment, error) ||
+        !gpu.shadowProgram.Build("shadow", shaders::ShadowVertex, shaders::ShadowFragment, error) ||
+        !gpu.sprites.Initialize(error) || !gpu.ui.Initialize(error))
+        return fail(error);
+    glGenBuffers(1, &gpu.instanceBuffer);
+    gpu.whiteTexture = CreateTexture(RgbaImage{1, 1, {255, 255, 255, 255}}, false, false);
+    gpu.discTexture = CreateTexture(SoftDiscImage(64), true, true);
+    if (const GLenum code = glGetError(); code != GL_NO_ERROR)
+        return fail("GL error " + Hex(code) + " while preparing its objects");
+    _initialized = true;
+    return true;
+}
+
+void Renderer::OnRender(World& world) {
+    _stats = {};
+    if (!_initialized && !Initialize()) {
+        _gpu->ReportOnce(LogLevel::Error, _error + "; nothing is drawn");
+        return;
+    }
+    DrawScene(world);
+    for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError())
+        _gpu->ReportOnce(LogLevel::Error, "renderer: GL error " + Hex(code) + " while drawing a frame");
+}
+
+void Renderer::DrawScene(World& world) {
+    Gpu& gpu = *_gpu;
+    const Screen& screen = world.GetScreen();
+    gpu.width = screen.Width();
+    gpu.height = screen.Height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, gpu.width, gpu.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    Camera* camera = Camera::Main(world);
+    if (!camera) {
+        gpu.ReportOnce(LogLevel::Warning,
+                       "renderer: no camera on an object tagged \"MainCamera\"; only the UI is drawn");
+        glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        gpu.scene.Collect(world);
+        const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        const Frustum frustum(viewProjection);
+        const glm::vec3 cameraPosition = camera->GetTransform().Position();
+        ViewParameters view{viewProjection, cameraPosition, Rgb(camera->BackgroundColor()),
+                            camera->Fog() ? glm::vec2(camera->FogStart(), camera->FogEnd()) : glm::vec2(0.f)};
+
+        DirectionalLight* light = DirectionalLight::Find(world);
+        const glm::vec3 lightForward =
+            light ? glm::normalize(light->GetTransform().Forward()) : glm::vec3(0, -1, 0);
+        const int shadowSize = light ? std::clamp(light->ShadowResolution(), 256, 4096) : 0;
+        bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.f;
+        glm::mat4 lightMatrix(1.f);
+
+        // Every instance of the frame goes into one buffer: shadow casters, then the view's.
+        gpu.instances.clear();
+        gpu.shadowDraws.clear();
+        gpu.opaqueDraws.clear();
+        gpu.transparentDraws.clear();
+        if (shadows) {
+            lightMatrix = ShadowMap::LightMatrix(*camera, lightForward, light->ShadowDistance(), shadowSize);
+            const Frustum lightFrustum(lightMatrix);
+            for (const MeshBatch& batch : gpu.scene.Batches()) {
+                if (!batch.material->CastShadows()) continue;
+                const size_t first = gpu.instances.size();
+                for (const MeshInstance& instance : batch.instances)
+                    if (lightFrustum.Intersects(instance.center, instance.radius))
+                        gpu.instances.push_back(instance.model);
+                if (gpu.instances.size() > first)
+                    gpu.shadowDraws.push_back({&batch, first, gpu.instances.size() - first});
+            }
+            _stats.shadowCasters = static_cast<int>(gpu.instances.size());
+        }
+        // Transparent batches are drawn farthest first, each with its instances far to near.
+        std::vector<std::pair<float, InstancedDraw>> transparent;
+        std::vector<std::pair<float, const glm::mat4*>> sorted;
+        for (const MeshBatch& batch : gpu.scene.Batches()) {
+            const size_t first = gpu.instances.size();
+            if (batch.material->Transparent()) {
+                sorted.clear();
+                for (const MeshInstance& instance : batch.instances)
+                    if (frustum.Intersects(instance.center, instance.radius))
+                        sorted.emplace_back(glm::distance(instance.center, cameraPosition), &instance.model);
+                if (sorted.empty()) continue;
+                std::sort(sorted.begin(), sorted.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+                for (const auto& [distance, model] : sorted)
+                    gpu.instances.push_back(*model);
+                transparent.push_back({sorted.front().first, {&batch, first, sorted.size()}});
+            } else {
+                for (const MeshInstance& instance : batch.instances)
+                    if (frustum.Intersects(instance.center, instance.radius))
+                        gpu.instances.push_back(instance.model);
+                if (gpu.instances.size() > first)
+                    gpu.opaqueDraws.push_back({&batch, first, gpu.instances.size() - first});
+            }
+        }
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [distance, draw] : transparent)
+            gpu.transparentDraws.push_back(draw);
+        _stats.meshInstances = static_cast<int>(gpu.instances.size()) - _stats.shadowCasters;
+
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.instances.size() * sizeof(glm::mat4)),
+                     gpu.instances.data(), GL_STREAM_DRAW);
+
+        // Shadow map: depth from the light. Culling the faces turned to the light leaves the
+        // far sides as casters, so lit surfaces do not shadow themselves.
+        if (shadows && !gpu.shadowDraws.empty()) {
+            std::string error;
+            if (!gpu.shadowMap.Prepare(shadowSize, error)) {
+                gpu.ReportOnce(LogLevel::Error, "renderer: " + error + "; drawing without shadows");
+                shadows = false;
+            }
+        } else {
+            shadows = false;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        if (shadows) {
+            gpu.shadowMap.Begin();
+            glCullFace(GL_FRONT);
+            gpu.shadowProgram.Use();
+            glUniformMatrix4fv(gpu.shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(lightMatrix));
+            for (const InstancedDraw& draw : gpu.shadowDraws)
+                gpu.DrawInstanced(draw, _stats);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, gpu.width, gpu.height);
+        }
+
+        // The view: opaque meshes over the sky.
+        const Color& sky = camera->BackgroundColor();
+        glClearColor(sky.r, sky.g, sky.b, 1.f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glCullFace(GL_BACK);
+        GlProgram& program = gpu.meshProgram;
+        program.Use();
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+        glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(-lightForward));
+        const glm::vec3 lightColor = light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0.f);
+        glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+        // Without a light, lit surfaces show their own colour.
+        const glm::vec3 ambient = light ? Rgb(light->AmbientColor()) : glm::vec3(1.f);
+        glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+        glUniform1i(program.Uniform("uShadows"), shadows ? 1 : 0);
+        glUniform1f(program.Uniform("uShadowStrength"),
+                    light ? std::clamp(light->ShadowStrength(), 0.f, 1.f) : 0.f);
+        glUniform1i(program.Uniform("uShadowMap"), static_cast<GLint>(kShadowTextureUnit));
+        const float texel = 1.f / static_cast<float>(std::max(shadowSize, 1));
+        glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
+        glUniform1f(program.Uniform("uShadowNormalOffset"),
+                    light ? light->ShadowDistance() * 2.f * texel : 0.f);
+        glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+        glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
+        glUniform2fv(program.Uniform("uFogRange"), 1, glm::value_ptr(view.fogRange));
+        glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, shadows ? gpu.shadowMap.DepthTexture() : 0);
+        glActiveTexture(GL_TEXTURE0);
+        auto drawMeshes = [&](const std::vector<InstancedDraw>& draws) {
+            for (const InstancedDraw& draw : draws) {
+                const Material& material = *draw.batch->material;
+                glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(material.GetColor().ToVec4()));
+                glUniform1i(program.Uniform("uLit"), material.Lit() ? 1 : 0);
+                gpu.DrawInstanced(draw, _stats);
+            }
+        };
+        drawMeshes(gpu.opaqueDraws);
+
+        // Ground projections lie on the opaque ground, under everything transparent.
+        const std::vector<GroundProjector*>& projectors = gpu.scene.Projectors();
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -1.f);
+        for (GroundProjector* projector : projectors) {
+            if (projector->Radius() <= 0.f) continue;
+            const Transform& t = projector->GetTransform();
+            // The heading on the ground: the projector's up when it looks down, else its forward.
+            glm::vec3 heading = std::abs(t.Forward().y) > 0.7f ? t.Up() : t.Forward();
+            heading.y = 0.f;
+            heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0, 0, 1);
+            const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), heading);
+            const glm::vec3 p = t.Position();
+            gpu.sprites.Clear();
+            gpu.sprites.AddQuad({p.x, projector->GroundHeight() + kProjectorLift, p.z},
+                                right * projector->Radius(), heading * projector->Radius(),
+                                projector->GetColor().ToVec4());
+            gpu.sprites.Draw(gpu.ProjectorTexture(world, *projector), false, view, _stats);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+
+        // Transparent meshes, blended, depth-tested but not written.
+        if (!gpu.transparentDraws.empty()) {
+            program.Use();
+            glEnable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            drawMeshes(gpu.transparentDraws);
+        }
+
+        // Particles face the camera: blended ones far to near, then the added light.
+        const Transform& cameraTransform = camera->GetTransform();
+        const glm::vec3 cameraRight = cameraTransform.Right(), cameraUp = cameraTransform.Up();
+        struct Quad {
+            float distance;
+            glm::vec3 center;
+            float halfSize;
+            glm::vec4 color;
+        };
+        std::vector<Quad> blended, added;
+        for (ParticleSystem* system : gpu.scene.ParticleSystems()) {
+            const glm::mat4& toWorld = system->GetTransform().LocalToWorldMatrix();
+            for (const Particle& particle : system->Particles()) {
+                const glm::vec3 center = system->WorldSpace()
+                                             ? particle.position
+                                             : glm::vec3(toWorld * glm::vec4(particle.position, 1.f));
+                Quad quad{glm::distance(center, cameraPosition), center, system->SizeOf(particle) * 0.5f,
+                          system->ColorOf(particle).ToVec4()};
+                (system->Additive() ? added : blended).push_back(quad);
+            }
+        }
+        _stats.particles = static_cast<int>(blended.size() + added.size());
+        std::sort(blended.begin(), blended.end(),
+                  [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
+        for (auto [quads, additive] : {std::pair{&blended, false}, std::pair{&added, true}}) {
+            if (quads->empty()) continue;
+            gpu.sprites.Clear();
+            for (const Quad& q : *quads)
+                gpu.sprites.AddQuad(q.center, cameraRight * q.halfSize, cameraUp * q.halfSize, q.color);
+            gpu.sprites.Draw(gpu.discTexture, additive, view, _stats);
+        }
+        gpu.meshes.Sweep();
+    }
+
+    if (_uiSource) gpu.ui.Draw(_uiSource(), screen.Size(), gpu.whiteTexture, _stats);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+RgbaImage Renderer::ReadPixels() const {
+    RgbaImage image;
+    if (!_initialized || _gpu->width <= 0 || _gpu->height <= 0) return image;
+    image.width = _gpu->width;
+    image.height = _gpu->height;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL rows run bottom to top; images top to bottom. The frame is opaque whatever the
+    // framebuffer keeps in its alpha.
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(bottomUp.data() + static_cast<size_t>(image.height - 1 - y) * row, row,
+                    image.rgba.data() + static_cast<size_t>(y) * row);
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}
+
+bool Renderer::Screenshot(const std::filesystem::path& path) const {
+    const RgbaImage image = ReadPixels();
+    if (image.rgba.empty()) {
+        Log::Error("renderer: cannot take a screenshot before a frame has been drawn");
+        return false;
+    }
+    std::string error;
+    if (!WritePngFile(path, image, error)) {
+        Log::Error("renderer: " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

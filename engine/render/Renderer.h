@@ -1,0 +1,66 @@
+#pragma once
+// Draws the world through its main camera with OpenGL ES 3.0, once a frame in the render phase:
+// the directional light's shadow map, the meshes (instanced by mesh and material), ground
+// projections, particles, then the UI's draw list on top. Needs the GL context of an open
+// Window; a headless run simply has no Renderer.
+//
+//   Window window;  window.Open(options);               // before the renderer
+//   auto& renderer = world.AddSystem<Renderer>();
+//   if (!renderer.Initialize()) { /* renderer.Error() says why */ }
+//   renderer.SetUiSource([&]() -> const UiDrawList& { return ui.DrawList(); });
+//   ... each frame: window.PumpEvents(world); world.RunFrame(dt);
+//       [renderer.Screenshot(path);]  window.Present();
+//
+// Destroy the world (and so the renderer) before closing the window: the renderer frees its
+// GL objects only while the context it made them in is still current.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RgbaImage.h"
+
+namespace engine {
+
+struct UiDrawList;
+
+class Renderer : public WorldSystem {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    /// Prepares the GL objects in the current context; false, with Error() saying why, when
+    /// there is no usable OpenGL ES 3 context. The first frame calls it when nobody has.
+    bool Initialize();
+    const std::string& Error() const { return _error; }
+
+    /// Where the UI's triangles come from: called once a frame, after the 3D scene is drawn,
+    /// and expected to return this frame's list.
+    void SetUiSource(std::function<const UiDrawList&()> source) { _uiSource = std::move(source); }
+
+    void OnRender(World& world) override;
+
+    /// Counts of the last frame drawn.
+    const RenderStats& Stats() const { return _stats; }
+
+    /// The last frame's pixels as drawn (what the window shows once presented). Valid from the
+    /// end of the render phase until the window presents the frame.
+    RgbaImage ReadPixels() const;
+    /// Writes ReadPixels() as a PNG; false, with the reason logged, when it cannot.
+    bool Screenshot(const std::filesystem::path& path) const;
+
+private:
+    struct Gpu;
+    void DrawScene(World& world);
+
+    std::unique_ptr<Gpu> _gpu;
+    std::string _error;
+    bool _initialized = false;
+    bool _failed = false;
+    std::function<const UiDrawList&()> _uiSource;
+    RenderStats _stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// RGBA8 images in memory and as PNG files (stb_image / stb_image_write behind this seam).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    /// Rows top to bottom, four bytes a pixel.
+    std::vector<uint8_t> rgba;
+
+    /// The pixel at (x, y) from the top-left corner, each channel 0..255.
+    glm::u8vec4 At(int x, int y) const;
+};
+
+/// Reads an image file as RGBA; none, with `error` set, when it cannot.
+std::optional<RgbaImage> LoadImageFile(const std::filesystem::path& path, std::string& error);
+/// Writes a PNG; false, with `error` set, when it cannot.
+bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The program's window and its OpenGL ES 3.0 context (SDL2), and the desktop and touch input
+// back end: SDL events are translated into the engine's Input at this seam. A headless run that
+// wants a screenshot opens an offscreen window instead (SDL's "offscreen" video driver), which
+// draws the same picture with no display.
+//
+// Per frame, in this order:
+//   if (!window.PumpEvents(world)) break;   // quit asked for
+//   world.RunFrame(seconds);                 // the Renderer system draws in it
+//   window.Present();
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class World;
+
+struct WindowOptions {
+    std::string title = "huntfield";
+    /// Size in points; a window larger than the screen is scaled down to fit, keeping its shape.
+    int width = 720;
+    int height = 1280;
+    bool highDpi = true;
+    bool vsync = true;
+    /// Draws into an invisible surface: for screenshots of headless runs.
+    bool offscreen = false;
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Opens the window with its GL context current; false, with Error() saying why, when no
+    /// window or context can be had (no display, no GLES 3 driver).
+    bool Open(const WindowOptions& options);
+    void Close();
+    bool IsOpen() const;
+    const std::string& Error() const { return _error; }
+    /// The GL version and renderer, e.g. "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)".
+    std::string Description() const;
+
+    /// Handles the window's pending events: keeps the world's screen at the drawable size,
+    /// reports focus changes, and queues pointer and key input for the world's next frame
+    /// (fed in its input phase). False once closing has been asked for.
+    bool PumpEvents(World& world);
+    /// Shows the frame drawn since the last call.
+    void Present();
+
+    /// Drawable size in pixels, and pixels per point (2 on a high-density screen).
+    glm::ivec2 DrawableSize() const;
+    float PixelRatio() const;
+
+    bool HasFocus() const { return _focused; }
+    /// Called with false when the window loses the focus and with true when it gets it back.
+    void SetFocusHandler(std::function<void(bool focused)> handler) { _focusHandler = std::move(handler); }
+
+private:
+    struct State;
+
+    bool TryOpen(const WindowOptions& options, int samples);
+    void SetFocused(bool focused);
+
+    std::unique_ptr<State> _state;
+    std::string _error;
+    bool _focused = true;
+    std::function<void(bool)> _focusHandler;
+};
+
+}  // namespace engine

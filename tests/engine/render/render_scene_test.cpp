@@ -1,0 +1,84 @@
+// Batching is decided without GL: what one frame would draw, and in how many draw calls.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/Frustum.h"
+#include "engine/render/GroundProjector.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderScene.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine::test {
+namespace {
+
+TEST(RenderScene, GroupsByMeshAndMaterialAndSkipsWhatIsNotShown) {
+    World world;
+    auto grass = std::make_shared<Material>(Color{0, 1, 0, 1});
+    auto bark = std::make_shared<Material>(Color{0.5f, 0.3f, 0, 1});
+    for (int i = 0; i < 1000; ++i)
+        AddMesh(world, "Plane", {i * 1.f, 0, 0}, grass);
+    for (int i = 0; i < 300; ++i) {
+        AddMesh(world, "Cylinder", {i * 1.f, 1, 0}, bark);
+        AddMesh(world, "Cone", {i * 1.f, 2, 0}, grass);
+    }
+    AddMesh(world, "Box", {0, 0, 0}, nullptr);  // the default material
+    AddMesh(world, "Box", {0, 0, 0}, nullptr);
+    // Not drawn: a disabled renderer, an inactive object, no mesh.
+    AddMesh(world, "Box", {0, 0, 0}, grass).SetEnabled(false);
+    AddMesh(world, "Box", {0, 0, 0}, grass).GetGameObject().SetActive(false);
+    AddMesh(world, "Box", {0, 0, 0}, grass).SetMesh(nullptr);
+    world.CreateObject("Smoke")->AddComponent<ParticleSystem>();
+    world.CreateObject("Ring")->AddComponent<GroundProjector>()->SetEnabled(false);
+
+    RenderScene scene;
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 4u);
+    EXPECT_EQ(scene.InstanceCount(), 1000 + 600 + 2);
+    EXPECT_EQ(scene.Batches()[0].instances.size(), 1000u);
+    EXPECT_EQ(scene.Batches()[0].mesh, MeshData::Primitive("Plane"));
+    EXPECT_EQ(scene.Batches()[3].material, Material::Default());
+    EXPECT_EQ(scene.Batches()[3].instances.size(), 2u);
+    EXPECT_EQ(scene.ParticleSystems().size(), 1u);
+    EXPECT_TRUE(scene.Projectors().empty());
+}
+
+TEST(RenderScene, BoundingSpheresFollowPoseAndScale) {
+    World world;
+    GameObject& parent = *world.CreateObject("Parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetLocalScale(glm::vec3(2.f));
+    MeshRenderer& sphere = AddMesh(world, "Sphere", {0, 0, 0}, nullptr, {4, 1, 1});
+    sphere.GetGameObject().GetTransform().SetParent(&parent.GetTransform(), false);
+    sphere.GetGameObject().GetTransform().SetLocalPosition({0, 3, 0});
+
+    RenderScene scene;
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 1u);
+    const MeshInstance& instance = scene.Batches()[0].instances[0];
+    EXPECT_NEAR(glm::distance(instance.center, glm::vec3(10, 6, 0)), 0.f, 1e-4f);
+    EXPECT_NEAR(instance.radius, 0.5f * 4 * 2, 1e-4f);  // the widest axis
+}
+
+TEST(Frustum, CullsSpheresOutsideTheView) {
+    World world;
+    world.GetScreen().Resize(400, 400);
+    Camera& camera = AddCamera(world, {0, 0, 0});
+    camera.SetFieldOfView(90.f);
+    camera.SetFarClipPlane(100.f);
+    const Frustum frustum(camera.ProjectionMatrix() * camera.ViewMatrix());
+    struct Case {
+        glm::vec3 center;
+        float radius;
+        bool visible;
+    };
+    const Case cases[] = {{{0, 0, 10}, 1, true},    {{0, 0, -10}, 1, false},   {{0, 0, -10}, 11, true},
+                          {{12, 0, 10}, 1, false},  {{12, 0, 10}, 2, true},    {{0, 0, 150}, 10, false},
+                          {{0, -20, 10}, 5, false}, {{0, 0, 0.1f}, 0.5f, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(frustum.Intersects(c.center, c.radius), c.visible)
+            << c.center.x << ", " << c.center.y << ", " << c.center.z << " r " << c.radius;
+}
+
+}  // namespace
+}  // namespace engine::test
