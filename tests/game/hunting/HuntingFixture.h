@@ -1,0 +1,167 @@
+#pragma once
+// A game world for the hunting tests: the framework's JSON and data managers booted with the
+// game's settings, physics, tweens and the UI system (which feeds scripted joystick input), the
+// game's own prefabs and records, and scenes written by the test.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioRegistration.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/core/FrameworkCoreTypes.h"
+#include "framework/core/JsonManager.h"
+#include "framework/core/OrvaneSettings.h"
+#include "framework/data/DataManager.h"
+#include "framework/data/FrameworkDataTypes.h"
+#include "game/hunting/HuntingTypes.h"
+#include "game/territory/TerritoryTypes.h"
+#include "tests/support/TempAssets.h"
+
+namespace game::test {
+
+/// A HUD with the meat and money counters, enough for the loot's credit and pop-up.
+inline std::string Hud() {
+    return R"(
+  {"id": "hudCanvas", "name": "HudCanvas", "components": [{"type": "Canvas"}], "children": [
+    {"id": "panel", "name": "Panel", "components": [{"type": "RectTransform"}]},
+    {"id": "meatCounter", "name": "MeatCounter", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+    {"id": "moneyCounter", "name": "MoneyCounter", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+    {"id": "at", "name": "At", "components": [{"type": "RectTransform"}]},
+    {"id": "hud", "name": "HUD", "components": [{"type": "RectTransform"}, {"type": "UIManager",
+      "_uiPanel": "@panel", "_meatCounter": "@meatCounter", "_meatFeedbackTemplate": "prefab:TestLabel",
+      "_meatFeedbackPosition": "@at", "_moneyCounter": "@moneyCounter",
+      "_moneyFeedbackTemplate": "prefab:TestMoneyLabel", "_moneyFeedbackPosition": "@at"}]}]})";
+}
+
+/// The scene's main camera, behind and above the origin, looking along +z and down.
+inline std::string MainCamera() {
+    return R"({"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 11, -9],
+               "rotation": [50, 0, 0], "components": [{"type": "Camera", "_fieldOfView": 40}]})";
+}
+
+/// Flat ground, the joystick, and the hunter at the origin driven by it.
+inline std::string HunterScene(const std::string& hunterOverrides = "") {
+    return R"(
+  {"name": "Ground", "layer": 12, "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 200]}]},
+  {"name": "InputCanvas", "components": [{"type": "Canvas"}], "children": [
+    {"id": "joystick", "name": "Joystick", "components": [{"type": "RectTransform", "_anchorMin": [0, 0],
+      "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}, {"type": "FloatingJoystick", "_background": "@stickBase",
+      "_handle": "@stickHandle"}], "children": [
+      {"id": "stickBase", "name": "StickBase", "components": [{"type": "RectTransform", "_sizeDelta": [200, 200]}],
+       "children": [{"id": "stickHandle", "name": "StickHandle",
+                     "components": [{"type": "RectTransform", "_sizeDelta": [80, 80]}]}]}]}]},
+  {"prefab": "Hunter", "overrides": {"MovementController": {"_joystickManager": "@joystick")" +
+           hunterOverrides + "}}}";
+}
+
+class HuntingFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+        framework::RegisterFrameworkCoreTypes(registry);
+        framework::RegisterFrameworkDataTypes(registry);
+        engine::RegisterPhysicsTypes(registry);
+        engine::RegisterRenderTypes(registry);
+        engine::RegisterUiTypes(registry);
+        engine::RegisterAnimTypes(registry);
+        engine::RegisterAudioTypes(registry);
+        RegisterHuntingTypes(registry);
+        RegisterTerritoryTypes(registry);
+        framework::OrvaneSettings::SetInstance(nullptr);
+        engine::Log::SetConsoleEnabled(false);
+        // The game's own records and prefabs, and the sounds they name.
+        const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
+        for (const char* folder : {"resources", "prefabs", "sounds"})
+            for (const auto& entry : std::filesystem::directory_iterator(source / folder))
+                std::filesystem::copy_file(entry.path(), assets.Root() / folder / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        assets.Prefab("TestLabel", R"({"components": [{"type": "RectTransform"}, {"type": "Text"}]})");
+        assets.Prefab("TestMoneyLabel",
+                      R"({"id": "label", "components": [{"type": "RectTransform"}, {"type": "Text"},
+            {"type": "MoneyFeedbackUI", "_rect": "@label", "_text": "@label"}]})");
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Log::SetConsoleEnabled(true);
+        framework::OrvaneSettings::SetInstance(nullptr);
+    }
+
+    /// A fresh world with the framework's data managers, before any scene; `rifle` is the saved
+    /// current rifle.
+    engine::World& Boot(int rifle = 0) {
+        engine::WorldOptions options;
+        options.assetRoot = assets.Root();
+        world = std::make_unique<engine::World>(options);
+        world->AddSystem<engine::PhysicsWorld>();
+        engine::Tweens(*world);
+        world->AddSystem<engine::UiSystem>(*world);
+        world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
+        world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
+        Data().SetCurrentRifle(rifle);
+        return *world;
+    }
+    /// Loads a scene made of the given object entries (comma-separated JSON objects).
+    void Load(const std::string& objects) {
+        assets.Scene("Test", "{\"objects\": [" + objects + "]}");
+        world->LoadScene("Test");
+    }
+    void Frames(int count, double seconds = kFrame) {
+        for (int i = 0; i < count; ++i)
+            world->RunFrame(seconds);
+    }
+    /// Runs frames until `seconds` of game time have passed.
+    void RunFor(double seconds, double frame = kFrame) {
+        Frames(static_cast<int>(seconds / frame + 0.5), frame);
+    }
+    /// Runs frames until `done` holds or `seconds` have passed; the seconds taken.
+    template <class F>
+    double RunUntil(F done, double seconds) {
+        const double start = world->GetTime().TimeSinceStart();
+        while (!done() && world->GetTime().TimeSinceStart() - start < seconds)
+            world->RunFrame(kFrame);
+        return world->GetTime().TimeSinceStart() - start;
+    }
+
+    framework::DataContainer& Data() { return framework::DataManager::Instance()->DataContainer(); }
+    engine::GameObject& Named(const std::string& name) {
+        engine::GameObject* object = nullptr;
+        world->ForEachObject([&](engine::GameObject& o) {
+            if (o.Name() == name) object = &o;
+            return object == nullptr;
+        });
+        if (!object) throw std::runtime_error("no object named " + name);
+        return *object;
+    }
+    template <class T>
+    T& Get(const std::string& name) {
+        T* component = Named(name).GetComponent<T>();
+        if (!component) throw std::runtime_error("no such component on " + name);
+        return *component;
+    }
+    /// A live copy of a prefab at a point, activated (prefab roots of animals start inactive).
+    engine::GameObject& Spawn(const std::string& prefab, const glm::vec3& position) {
+        engine::GameObject& clone = *world->Instantiate(world->GetResources().LoadPrefab(prefab), position,
+                                                        glm::quat(1.f, 0.f, 0.f, 0.f));
+        return clone;
+    }
+
+    testing_support::TempAssets assets;
+    engine::LogCapture log;
+    std::unique_ptr<engine::World> world;
+};
+
+}  // namespace game::test

@@ -1,0 +1,249 @@
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GroundProjector.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hunting/AimTimer.h"
+#include "game/hunting/AimingController.h"
+#include "game/hunting/Animal.h"
+#include "game/hunting/Rifle.h"
+#include "game/hunting/RifleProperties.h"
+#include "game/hunting/WanderAI.h"
+#include "tests/game/hunting/HuntingFixture.h"
+
+namespace game::test {
+namespace {
+
+using engine::LogLevel;
+
+// A frame length that sums exactly in single precision, so that shot frames are exact.
+constexpr double kExactFrame = 1.0 / 16.0;
+
+class AimingTest : public HuntingFixture {
+protected:
+    AimingController& StartHunter(int rifle = 0, const std::string& extra = "") {
+        Boot(rifle);
+        Load(Hud() + "," + MainCamera() + "," + HunterScene() + extra);
+        Frames(2, kExactFrame);
+        return *AimingController::Instance();
+    }
+    /// An animal standing still (not activated, so it does not wander) with full health.
+    Animal& Target(const std::string& prefab, const glm::vec3& offset) {
+        engine::GameObject& object = Spawn(prefab, Named("Hunter").GetTransform().Position() + offset);
+        object.SetActive(true);
+        Animal& animal = *object.GetComponent<Animal>();
+        animal.Activate();
+        animal.AI()->SetEnabled(false);
+        animal.AI()->StopAllRoutines();
+        animal.GetTransform().SetPosition(Named("Hunter").GetTransform().Position() + offset);
+        return animal;
+    }
+    std::vector<std::string> ActiveRifles() {
+        std::vector<std::string> names;
+        for (Rifle* rifle : Named("Hunter").GetComponentsInChildren<Rifle>(true))
+            if (rifle->GetGameObject().ActiveSelf()) names.push_back(rifle->GetGameObject().Name());
+        return names;
+    }
+    AimTimer& Timer() { return Get<AimTimer>("AimCanvas"); }
+};
+
+TEST_F(AimingTest, TheSavedRifleIsEquippedAndAnUnknownOneFallsBackToTheDefault) {
+    struct Case {
+        int saved;
+        const char* equipped;
+        bool error;
+    };
+    const Case cases[] = {
+        {0, "DefaultRifle", false}, {1, "OpticRifle", false},  {2, "SniperRifle", false},
+        {3, "Crossbow", false},     {9, "DefaultRifle", true}, {-1, "DefaultRifle", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        log.Clear();
+        AimingController& aiming = StartHunter(c.saved);
+        ASSERT_NE(aiming.CurrentRifle(), nullptr);
+        EXPECT_EQ(aiming.CurrentRifle()->GetGameObject().Name(), c.equipped);
+        EXPECT_EQ(ActiveRifles(), std::vector<std::string>{c.equipped}) << "every other rifle is hidden";
+        EXPECT_EQ(log.Contains(LogLevel::Error, "Rifle type was not found!"), c.error);
+        EXPECT_EQ(Data().CurrentRifle(), c.saved) << "the stored value is not rewritten";
+    }
+}
+
+TEST_F(AimingTest, WithoutADefaultRifleAnUnknownTypeFallsBackToTheFirst) {
+    Boot(7);
+    Load(R"({"id": "holder", "name": "Holder", "children": [
+        {"id": "sniper", "name": "Sniper", "components": [{"type": "Rifle", "_properties": "SniperRifle"}]},
+        {"id": "optic", "name": "Optic", "components": [{"type": "Rifle", "_properties": "OpticRifle"}]}]},
+      {"name": "Rig", "components": [{"type": "AimingController", "_rifles": ["@sniper", "@optic"],
+        "_riflePosition": "@holder"}]})");
+    AimingController& aiming = *AimingController::Instance();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Rifle type was not found!"));
+    EXPECT_EQ(aiming.CurrentRifle()->GetGameObject().Name(), "Sniper");
+    EXPECT_TRUE(Named("Sniper").ActiveSelf());
+    EXPECT_FALSE(Named("Optic").ActiveSelf());
+}
+
+TEST_F(AimingTest, EquippingShowsOnlyTheChosenRifleAndStoresItsType) {
+    AimingController& aiming = StartHunter(0);
+    // The shop's two events in their order.
+    aiming.SelectWeapon(RifleType::Sniper);
+    EXPECT_EQ(Data().CurrentRifle(), 2);
+    EXPECT_TRUE(ActiveRifles().empty())
+        << "the old rifle hides at once, the new one shows with the second event";
+    aiming.ChangeWeapon();
+    EXPECT_EQ(ActiveRifles(), std::vector<std::string>{"SniperRifle"});
+    EXPECT_EQ(aiming.CurrentRifle()->Properties()->RifleType(), RifleType::Sniper);
+}
+
+TEST_F(AimingTest, TheFirstShotComesOneAimingTimeAfterTheFrameThatFollowsTheLock) {
+    AimingController& aiming = StartHunter();
+    Animal& goat = Target("Goat", {0.f, 0.f, 4.f});
+    const float health = goat.Health();
+    ASSERT_GT(health, 2.f);
+    Frames(1, kExactFrame);
+    ASSERT_TRUE(aiming.IsAiming());
+    EXPECT_EQ(aiming.ClosestTarget(), &goat);
+    EXPECT_TRUE(Timer().Disabled()) << "the lock frame only raises the rifle";
+    const float aimingTime = aiming.CurrentRifle()->Properties()->AimingTime();
+    const int framesPerShot = static_cast<int>(aimingTime / kExactFrame);
+    Frames(framesPerShot, kExactFrame);
+    EXPECT_EQ(goat.Health(), health) << "still aiming";
+    Frames(1, kExactFrame);
+    EXPECT_EQ(goat.Health(), health - aiming.CurrentRifle()->Properties()->DamagePoints());
+    EXPECT_TRUE(goat.IsInjured());
+    EXPECT_TRUE(aiming.IsAiming()) << "the aim goes on at the same target";
+    Frames(framesPerShot + 1, kExactFrame);
+    EXPECT_EQ(goat.Health(), health - 2.f * aiming.CurrentRifle()->Properties()->DamagePoints());
+    // The hunter faces 45° to the left of the target (the shouldered rifle points at it).
+    const glm::vec3 forward = Named("Hunter").GetTransform().Forward();
+    EXPECT_NEAR(forward.x, -std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(forward.z, std::sqrt(0.5f), 1e-3f);
+}
+
+TEST_F(AimingTest, ATargetExactlyAtTheRangeIsTakenButLostOnTheNextFrame) {
+    AimingController& aiming = StartHunter();
+    const float range = aiming.CurrentRifle()->Properties()->FireRange();
+    Animal& goat = Target("Goat", {0.f, 0.f, range});
+    Frames(1, kExactFrame);
+    EXPECT_EQ(aiming.ClosestTarget(), &goat);
+    Frames(1, kExactFrame);
+    EXPECT_FALSE(aiming.IsAiming());
+    EXPECT_EQ(aiming.ClosestTarget(), nullptr);
+}
+
+TEST_F(AimingTest, ACollidersWithoutAnAnimalIsNoCandidate) {
+    const std::string decoy = R"(,
+      {"name": "Decoy", "layer": 9, "position": [0, 0, 2],
+       "components": [{"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1]}]})";
+    AimingController& aiming = StartHunter(0, decoy);
+    // The decoy alone starts an aim on one frame, which ends as lost on the next.
+    bool everAiming = false;
+    for (int frame = 0; frame < 6; ++frame) {
+        Frames(1, kExactFrame);
+        everAiming = everAiming || aiming.IsAiming();
+        EXPECT_EQ(aiming.ClosestTarget(), nullptr);
+    }
+    EXPECT_TRUE(everAiming);
+    Frames(aiming.IsAiming() ? 1 : 0, kExactFrame);
+    ASSERT_FALSE(aiming.IsAiming());
+
+    // A real animal behind the decoy is still found: the decoy does not lower the best distance.
+    Animal& goat = Target("Goat", {0.f, 0.f, 5.f});
+    Frames(1, kExactFrame);
+    ASSERT_TRUE(aiming.IsAiming());
+    EXPECT_EQ(aiming.ClosestTarget(), &goat);
+}
+
+TEST_F(AimingTest, TheNearestOfSeveralAnimalsIsTheTarget) {
+    AimingController& aiming = StartHunter();
+    Target("Goat", {3.f, 0.f, 4.f});
+    Animal& nearest = Target("Goat", {-2.f, 0.f, 1.f});
+    Target("Goat", {0.f, 0.f, 6.f});
+    Frames(1, kExactFrame);
+    EXPECT_EQ(aiming.ClosestTarget(), &nearest);
+}
+
+TEST_F(AimingTest, PressingTheJoystickEndsTheAimEvenWithoutDeflection) {
+    AimingController& aiming = StartHunter();
+    Target("Goat", {0.f, 0.f, 4.f});
+    Frames(5, kExactFrame);
+    ASSERT_TRUE(aiming.IsAiming());
+    ASSERT_FALSE(Timer().Disabled());
+    world->GetInput().HoldJoystick(glm::vec2(0.f));
+    Frames(1, kExactFrame);
+    EXPECT_FALSE(aiming.IsAiming());
+    EXPECT_TRUE(Timer().Disabled());
+    EXPECT_EQ(aiming.AimTime(), 0.f);
+    EXPECT_FALSE(Get<engine::Animator>("Hunter").GetBool("Aiming"));
+}
+
+TEST_F(AimingTest, AKillingShotStopsTheAimLowersTheRifleAndHidesTheCountdown) {
+    AimingController& aiming = StartHunter();
+    engine::Transform& holder = Named("RifleHolder").GetTransform();
+    const glm::vec3 rest = holder.LocalPosition();
+    const glm::vec3 aimPose = Named("AimPose").GetTransform().LocalPosition();
+    Animal& chicken = Target("Chicken", {1.f, 0.f, 3.f});
+    Frames(1, kExactFrame);
+    RunFor(0.6, kExactFrame);
+    EXPECT_NEAR(glm::distance(holder.LocalPosition(), aimPose), 0.f, 1e-4f) << "the rifle is raised";
+    EXPECT_TRUE(Named("Countdown").ActiveSelf());
+    RunUntil([&] { return chicken.IsDead(); }, 2.0);
+    ASSERT_TRUE(chicken.IsDead());
+    EXPECT_FALSE(aiming.IsAiming());
+    EXPECT_TRUE(Timer().Disabled());
+    EXPECT_FALSE(Named("Countdown").ActiveSelf());
+    RunFor(0.6, kExactFrame);
+    EXPECT_NEAR(glm::distance(holder.LocalPosition(), rest), 0.f, 1e-4f) << "and lowered again";
+    EXPECT_GT(Data().Meat(), 0);
+}
+
+TEST_F(AimingTest, TheCountdownCountsToAHundredOverTheTarget) {
+    AimingController& aiming = StartHunter();
+    Animal& goat = Target("Goat", {0.f, 0.f, 4.f});
+    Frames(2, kExactFrame);
+    ASSERT_FALSE(Timer().Disabled());
+    const float aimingTime = aiming.CurrentRifle()->Properties()->AimingTime();
+    RunFor(aimingTime * 0.5, kExactFrame);
+    const int count = std::stoi(Get<engine::Text>("Count").GetText());
+    // The count eases out (default ease); the fill grows evenly.
+    EXPECT_GT(count, 50);
+    EXPECT_LT(count, 100);
+    EXPECT_NEAR(Get<engine::Image>("Fill").FillAmount(), 0.5f + kExactFrame, 0.07f);
+    // The widget's centre sits on the screen point 3 units above the target (canvas y up).
+    const engine::Camera& camera = Get<engine::Camera>("Main Camera");
+    const glm::vec3 screen = camera.WorldToScreenPoint(goat.GetTransform().Position() + glm::vec3(0, 3, 0));
+    const glm::vec2 holder = Get<engine::RectTransform>("Holder").AnchoredPosition();
+    const engine::UiRect size = Get<engine::RectTransform>("Countdown").Rect();
+    EXPECT_NEAR(holder.x + size.Width() * 0.5f, screen.x, 0.5f);
+    EXPECT_NEAR(holder.y + size.Height() * 0.5f, static_cast<float>(world->GetScreen().Height()) - screen.y,
+                0.5f);
+}
+
+TEST_F(AimingTest, TheRangeCircleHasTheNegatedRangeAndKeepsStill) {
+    AimingController& aiming = StartHunter();
+    engine::GroundProjector& ring = Get<engine::GroundProjector>("RangeCircle");
+    EXPECT_EQ(ring.OrthographicSize(), -aiming.CurrentRifle()->Properties()->FireRange());
+    const glm::quat still = ring.GetTransform().Rotation();
+    world->GetInput().HoldJoystick(glm::vec2(1.f, 0.f));
+    RunFor(1.0, kExactFrame);
+    EXPECT_LT(glm::distance(Named("Hunter").GetTransform().Forward(), glm::vec3(1, 0, 0)), 0.05f);
+    EXPECT_LT(std::abs(glm::dot(ring.GetTransform().Rotation(), still)) - 1.f, 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(ring.GetTransform().Rotation(), still)), 1.f - 1e-4f);
+}
+
+TEST_F(AimingTest, TheSingletonIsFoundAgainAfterTheSceneReloads) {
+    AimingController& first = StartHunter();
+    EXPECT_EQ(AimingController::Instance(), &first);
+    Load(HunterScene());
+    Frames(1, kExactFrame);
+    AimingController* second = AimingController::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, &Get<AimingController>("Hunter"));
+}
+
+}  // namespace
+}  // namespace game::test
