@@ -69,8 +69,14 @@ void AimingController::ChangeWeapon() {
 }
 
 void AimingController::SelectWeapon(RifleType type) {
+    Rifle* chosen = FindRifle(type);
+    if (!chosen) {
+        // The hunter keeps the rifle in his hands, and the saved one stays as it is.
+        engine::Log::Error("Rifle type was not found!");
+        return;
+    }
     if (_currentRifle) _currentRifle->GetGameObject().SetActive(false);
-    _currentRifle = FindRifle(type);
+    _currentRifle = chosen;
     SavedData().SetCurrentRifle(static_cast<int>(type));
 }
 

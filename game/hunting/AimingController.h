@@ -51,7 +51,8 @@ public:
     float AimTime() const { return _timer; }
 
     /// Deactivates the current rifle, takes the first one of `type` and saves the type; the new
-    /// rifle is shown by ChangeWeapon, which the shop's second event brings.
+    /// rifle is shown by ChangeWeapon, which the shop's second event brings. A type that no
+    /// carried rifle has logs "Rifle type was not found!" and changes nothing.
     void SelectWeapon(RifleType type);
     /// Re-reads the holder's rest pose, equips the rifle of the saved type (an unknown type logs
     /// "Rifle type was not found!" and falls back to the Default rifle, else the first one,

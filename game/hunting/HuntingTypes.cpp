@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GroundProjector.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,9 @@
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleProperties.h"
 #include "game/hunting/RifleShop.h"
+#include "game/hunting/RifleShopTrigger.h"
+#include "game/hunting/RifleUiProps.h"
+#include "game/hunting/ShopButton.h"
 #include "game/hunting/WanderAI.h"
 
 namespace game {
@@ -49,6 +53,9 @@ void RegisterHuntingTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<LootController>("LootController");
     registry.RegisterComponent<Loot>("Loot");
     registry.RegisterComponent<RifleShop>("RifleShop");
+    registry.RegisterComponent<RifleUiProps>("RifleUiProps");
+    registry.RegisterComponent<RifleShopTrigger>("RifleShopTrigger");
+    registry.RegisterComponent<ShopButton>("ShopButton");
 }
 
 }  // namespace game

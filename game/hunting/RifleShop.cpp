@@ -2,11 +2,29 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/hunting/AimingController.h"
+#include "game/hunting/Rifle.h"
+#include "game/hunting/RifleUiProps.h"
+#include "game/territory/SavedData.h"
 #include "game/territory/SceneSingleton.h"
+#include "game/territory/UIManager.h"
 
 namespace game {
+namespace {
+
+/// The rifle a page shows; a page without one is a missing reference.
+const RifleProperties& PageRifle(const RifleUiProps& page) {
+    if (!page.Properties()) throw engine::NullReferenceError();
+    return *page.Properties();
+}
+
+}  // namespace
 
 engine::Ref<RifleShop> RifleShop::_instance;
 
@@ -14,36 +32,114 @@ RifleShop* RifleShop::Instance() {
     return FindSceneSingleton(_instance);
 }
 
+bool RifleShop::Owned(const RifleProperties& rifle) const {
+    return engine::Preferences::Of(GetWorld()).GetInt(rifle.RifleName(), 0) == 1;
+}
+
+void RifleShop::Start() {
+    engine::PreferenceStore& store = engine::Preferences::Of(GetWorld());
+    if (!_default) throw engine::NullReferenceError();
+    if (!store.HasKey(_default->RifleName())) store.SetInt(_default->RifleName(), 1);
+    if (!_current->Previous()) _left->SetInteractable(false);
+    if (!_current->Next()) _right->SetInteractable(false);
+    UpdateSelectButton();
+}
+
+void RifleShop::UpdateSelectButton() {
+    const RifleProperties& rifle = PageRifle(*_current);
+    // A price roll started for another page in this frame would otherwise land on this label.
+    _priceCounter.Kill();
+    const Rifle* equipped = Required(AimingController::Instance()).CurrentRifle();
+    if (equipped && equipped->Properties() && equipped->Properties()->RifleType() == rifle.RifleType()) {
+        _text->SetText("Selected");
+        _btn->SetInteractable(false);
+        return;
+    }
+    if (Owned(rifle)) {
+        _text->SetText("Select");
+        _btn->SetInteractable(true);
+        return;
+    }
+    _priceCounter = engine::TweenCounter(*_text, 0, rifle.Price(), 0.f);
+    _btn->SetInteractable(SavedData().Money() >= rifle.Price());
+}
+
+void RifleShop::ShowTouchCatcher(bool shown) {
+    _raycastTarget->SetEnabled(shown);
+    _raycastTarget->SetRaycastTarget(shown);
+}
+
 void RifleShop::OpenShop() {
+    if (_showing) return;
     engine::Transform& panel = _shopPanel->GetTransform();
-    const glm::vec3 end = panel.LocalScale();
+    if (!_fullScale) _fullScale = panel.LocalScale();
+    _showing = true;
     panel.SetLocalScale(glm::vec3(0.f));
     _shopPanel->SetActive(true);
-    if (_raycastTarget) {
-        _raycastTarget->SetEnabled(true);
-        _raycastTarget->SetRaycastTarget(true);
-    }
+    ShowTouchCatcher(true);
     engine::TweenSystem& tweens = engine::Tweens(GetWorld());
-    tweens.Scale(panel, end, _duration).SetEase(_openEase);
-    tweens.DelayedCall(
+    _openTween = tweens.Scale(panel, *_fullScale, _duration);
+    _openTween.SetEase(_openEase);
+    _inShopCall = tweens.DelayedCall(
         *this, 0.15f, [this] { _isInShop = true; }, true);
+    UpdateSelectButton();
 }
 
 void RifleShop::CloseShop() {
-    engine::Transform& panel = _shopPanel->GetTransform();
-    const glm::vec3 start = panel.LocalScale();
-    engine::Tweens(GetWorld())
-        .Scale(panel, glm::vec3(0.f), _duration)
-        .SetEase(_closeEase)
-        .OnComplete([this, start] {
-            _shopPanel->SetActive(false);
-            _shopPanel->GetTransform().SetLocalScale(start);
-            if (_raycastTarget) {
-                _raycastTarget->SetEnabled(false);
-                _raycastTarget->SetRaycastTarget(false);
-            }
-            _isInShop = false;
-        });
+    if (!_showing || _closeTween.IsActive()) return;
+    // Closing before the hunter was stopped: he must not be stopped after the panel is gone.
+    _inShopCall.Kill();
+    _openTween.Kill();
+    _closeTween = engine::Tweens(GetWorld()).Scale(_shopPanel->GetTransform(), glm::vec3(0.f), _duration);
+    _closeTween.SetEase(_closeEase).OnComplete([this] {
+        _shopPanel->SetActive(false);
+        _shopPanel->GetTransform().SetLocalScale(*_fullScale);
+        ShowTouchCatcher(false);
+        _isInShop = false;
+        _showing = false;
+    });
+}
+
+void RifleShop::MoveRight() {
+    RifleUiProps* next = _current->Next();
+    if (!next) return;
+    _current->GetGameObject().SetActive(false);
+    next->GetGameObject().SetActive(true);
+    _current = next;
+    UpdateSelectButton();
+    _left->SetInteractable(true);
+    _right->SetInteractable(_current->Next() != nullptr);
+}
+
+void RifleShop::MoveLeft() {
+    RifleUiProps* previous = _current->Previous();
+    if (!previous) return;
+    _current->GetGameObject().SetActive(false);
+    previous->GetGameObject().SetActive(true);
+    _current = previous;
+    UpdateSelectButton();
+    _right->SetInteractable(true);
+    _left->SetInteractable(_current->Previous() != nullptr);
+}
+
+void RifleShop::Select() {
+    const RifleProperties& rifle = PageRifle(*_current);
+    if (Owned(rifle)) {
+        SelectRifle();
+    } else if (SavedData().Money() >= rifle.Price()) {
+        UIManager& ui = Required(UIManager::Instance());
+        ui.ChangeMoneyCount(-rifle.Price(), 1.f);
+        ui.MoneyFeedback(static_cast<float>(-rifle.Price()), "");
+        engine::Preferences::Of(GetWorld()).SetInt(rifle.RifleName(), 1);
+        SelectRifle();
+    }
+    UpdateSelectButton();
+}
+
+void RifleShop::SelectRifle() {
+    RifleChanged.Invoke(PageRifle(*_current).RifleType());
+    RiflePropertiesChanged.Invoke();
+    UpdateSelectButton();
 }
 
 }  // namespace game

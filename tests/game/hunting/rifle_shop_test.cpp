@@ -1,0 +1,373 @@
+#include "game/hunting/RifleShop.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GroundProjector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/hunting/AimingController.h"
+#include "game/hunting/Rifle.h"
+#include "game/hunting/RifleUiProps.h"
+#include "game/territory/UIManager.h"
+#include "tests/game/territory/TerritoryFixture.h"
+
+namespace game::test {
+namespace {
+
+using engine::LogLevel;
+
+/// Three rifles on three pages; the hunter carries the first three types but no crossbow, which
+/// has a page of its own at the end of the chain.
+void WriteRifles(testing_support::TempAssets& assets) {
+    struct Stats {
+        const char* resource;
+        const char* type;
+        const char* name;
+        int price;
+        float range, damage, aim;
+    };
+    const Stats rifles[] = {
+        {"RifleA", "Default", "Old Rifle", 0, 6.f, 1.f, 1.5f},
+        {"RifleB", "Optic", "Scope Rifle", 1500, 8.f, 2.f, 1.2f},
+        {"RifleC", "Sniper", "Long Rifle", 12000, 12.f, 4.f, 1.f},
+        {"RifleD", "Crossbow", "Crossbow", 20000, 7.f, 5.f, 0.8f},
+    };
+    for (const Stats& r : rifles)
+        assets.Resource(r.resource,
+                        std::string(R"({"type": "RifleProperties", "_rifleType": ")") + r.type +
+                            R"(", "_rifleName": ")" + r.name + R"(", "_price": )" + std::to_string(r.price) +
+                            R"(, "_fireRange": )" + std::to_string(r.range) + R"(, "_damagePoints": )" +
+                            std::to_string(r.damage) + R"(, "_aimingTime": )" + std::to_string(r.aim) + "}");
+}
+
+/// A page with three segments per bar, each segment starting at fill 0.25.
+std::string Page(const std::string& id, const std::string& rifle, const std::string& previous,
+                 const std::string& next, bool active) {
+    std::string children;
+    std::string bars;
+    for (const char* bar : {"Aim", "Range", "Damage"}) {
+        std::string refs;
+        for (int i = 0; i < 3; ++i) {
+            const std::string segment = id + bar + std::to_string(i);
+            children +=
+                R"(, {"id": ")" + segment + R"(", "name": ")" + segment +
+                R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "_fillAmount": 0.25}]})";
+            refs += (i ? ", \"@" : "\"@") + segment + "\"";
+        }
+        const std::string field = std::string(bar) == "Aim"     ? "_aimTimePoints"
+                                  : std::string(bar) == "Range" ? "_rangePoints"
+                                                                : "_damagePoints";
+        bars += ", \"" + field + "\": [" + refs + "]";
+    }
+    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "active": )" + (active ? "true" : "false") +
+           R"(, "components": [{"type": "RectTransform"}, {"type": "RifleUiProps", "_properties": ")" +
+           rifle + "\", \"_previous\": " + (previous.empty() ? "null" : "\"@" + previous + "\"") +
+           ", \"_next\": " + (next.empty() ? "null" : "\"@" + next + "\"") + bars +
+           R"(}], "children": [{"name": ")" + id + R"(Bars", "components": [{"type": "RectTransform"}]})" +
+           children + "]}";
+}
+
+std::string Button(const std::string& name, const std::string& action) {
+    return R"({"id": ")" + name + R"(", "name": ")" + name +
+           R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+               {"type": "ShopButton", "_shop": "@shop", "_action": ")" +
+           action + R"("}]})";
+}
+
+/// The shop (before the hunter, so that the hunter's listeners find it), the hunter with three
+/// rifles, the range circle, the camera and the HUD.
+std::string ShopScene(float duration = 0.2f) {
+    return HudObjects() + R"(,
+  {"id": "shop", "name": "Shop", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+      {"type": "RifleShop", "_raycastTarget": "@blocker", "_shopPanel": "@shopPanel", "_duration": )" +
+           std::to_string(duration) + R"(, "_default": "RifleA", "_current": "@pageA", "_btn": "@Buy",
+       "_text": "@BuyLabel", "_left": "@Left", "_right": "@Right", "_aimTimeMultiplier": 2,
+       "_rangeMultiplier": 0.25, "_damageMultiplier": 0.5}],
+    "children": [
+      {"id": "blocker", "name": "Blocker", "components": [{"type": "RectTransform"},
+          {"type": "Image", "enabled": false, "_raycastTarget": false}]},
+      {"id": "shopPanel", "name": "ShopPanel", "active": false, "scale": [2, 2, 2],
+       "components": [{"type": "RectTransform"}], "children": [
+        )" +
+           Page("pageA", "RifleA", "", "pageB", true) + ", " +
+           Page("pageB", "RifleB", "pageA", "pageC", false) + ", " +
+           Page("pageC", "RifleC", "pageB", "pageD", false) + ", " +
+           Page("pageD", "RifleD", "pageC", "", false) + ", " + Button("Buy", "Select") + ", " +
+           Button("Left", "MoveLeft") + ", " + Button("Right", "MoveRight") + ", " +
+           Button("Close", "CloseShop") + R"(,
+        {"id": "BuyLabel", "name": "BuyLabel", "components": [{"type": "RectTransform"}, {"type": "Text"}]}
+      ]}
+    ]},
+  {"id": "hunter", "name": "Hunter", "tag": "Player", "components": [
+      {"type": "MovementController", "enabled": false},
+      {"type": "AimingController", "_rifles": ["@rifleA", "@rifleB", "@rifleC"], "_riflePosition": "@holder",
+       "_aimingPosition": "@holder", "_movementController": "@hunter"},
+      {"type": "RangeZone", "_aimingController": "@hunter", "_rangeProjector": "@circle"}],
+   "children": [
+      {"id": "circle", "name": "Circle", "components": [{"type": "GroundProjector"}]},
+      {"id": "holder", "name": "Holder", "children": [
+        {"id": "rifleA", "name": "RifleA", "components": [{"type": "Rifle", "_properties": "RifleA"}]},
+        {"id": "rifleB", "name": "RifleB", "components": [{"type": "Rifle", "_properties": "RifleB"}]},
+        {"id": "rifleC", "name": "RifleC", "components": [{"type": "Rifle", "_properties": "RifleC"}]}]}]},
+  {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"},
+      {"type": "CameraFollower", "_followedObj": "@hunter", "_cameraAspects": ["AspectA", "AspectB"]}]}
+)";
+}
+
+class RifleShopTest : public TerritoryFixture {
+protected:
+    void SetUp() override {
+        TerritoryFixture::SetUp();
+        WriteRifles(assets);
+        assets.Resource("AspectA", R"({"type": "CameraAspect", "_rifleType": "Default", "_FOV": 50})");
+        assets.Resource("AspectB", R"({"type": "CameraAspect", "_rifleType": "Optic", "_FOV": 40})");
+    }
+
+    RifleShop& StartShop(int money, const std::vector<std::pair<std::string, int>>& stored = {},
+                         int currentRifle = 0, float duration = 0.2f) {
+        Boot();
+        Data().SetMoney(money);
+        Data().SetCurrentRifle(currentRifle);
+        for (const auto& [key, value] : stored)
+            Store().SetInt(key, value);
+        Load(ShopScene(duration));
+        Frames(1);
+        return *RifleShop::Instance();
+    }
+    /// The shop with its panel open: its buttons listen once they have been shown.
+    RifleShop& OpenedShop(int money, const std::vector<std::pair<std::string, int>>& stored = {},
+                          int currentRifle = 0) {
+        RifleShop& shop = StartShop(money, stored, currentRifle);
+        shop.OpenShop();
+        RunFor(1.1);
+        return shop;
+    }
+    void Click(const std::string& button) { Get<engine::Button>(button).OnClick().Invoke(); }
+    std::string Label() { return Get<engine::Text>("BuyLabel").GetText(); }
+    bool BuyEnabled() { return Get<engine::Button>("Buy").Interactable(); }
+    RifleType Equipped() { return AimingController::Instance()->CurrentRifle()->Properties()->RifleType(); }
+    engine::Transform& Panel() { return Named("ShopPanel").GetTransform(); }
+};
+
+TEST_F(RifleShopTest, TheDefaultRifleIsOwnedFromTheFirstRunAndShowsAsSelected) {
+    StartShop(0);
+    EXPECT_EQ(Store().GetInt("Old Rifle", -1), 1);
+    EXPECT_FALSE(Store().HasKey("Scope Rifle"));
+    EXPECT_EQ(Label(), "Selected");
+    EXPECT_FALSE(BuyEnabled());
+    EXPECT_FALSE(Get<engine::Button>("Left").Interactable()) << "the first page has nothing to its left";
+    EXPECT_TRUE(Get<engine::Button>("Right").Interactable());
+
+    // On a later run with another rifle equipped, the default page offers "Select".
+    StartShop(0, {{"Old Rifle", 1}, {"Scope Rifle", 1}}, static_cast<int>(RifleType::Optic));
+    EXPECT_EQ(Label(), "Select");
+    EXPECT_TRUE(BuyEnabled());
+}
+
+TEST_F(RifleShopTest, PagesShowPriceSelectOrSelectedAndStopAtBothEnds) {
+    // Anything but 1 under a rifle's name counts as not owned.
+    OpenedShop(1500, {{"Long Rifle", 2}});
+    Click("Right");
+    EXPECT_TRUE(Named("pageB").ActiveSelf());
+    EXPECT_FALSE(Named("pageA").ActiveSelf());
+    EXPECT_EQ(RifleShop::Instance()->Current(), &Get<RifleUiProps>("pageB"));
+    Frames(1);
+    EXPECT_EQ(Label(), "1,500") << "the price shows from the next frame";
+    EXPECT_TRUE(BuyEnabled()) << "money equal to the price is enough";
+    EXPECT_TRUE(Get<engine::Button>("Left").Interactable());
+
+    Click("Right");
+    Frames(1);
+    EXPECT_EQ(Label(), "12,000");
+    EXPECT_FALSE(BuyEnabled());
+    Click("Right");
+    Click("Right");
+    EXPECT_TRUE(Named("pageD").ActiveSelf()) << "paging past the end does nothing";
+    EXPECT_FALSE(Get<engine::Button>("Right").Interactable());
+
+    for (int i = 0; i < 4; ++i)
+        Click("Left");
+    EXPECT_TRUE(Named("pageA").ActiveSelf());
+    for (const char* page : {"pageB", "pageC", "pageD"})
+        EXPECT_FALSE(Named(page).ActiveSelf()) << page;
+    EXPECT_FALSE(Get<engine::Button>("Left").Interactable());
+    EXPECT_TRUE(Get<engine::Button>("Right").Interactable());
+    Frames(1);
+    EXPECT_EQ(Label(), "Selected") << "a price roll begun on another page never lands here";
+}
+
+TEST_F(RifleShopTest, BarsFillOneSegmentPerWholePointOfTheScaledStats) {
+    StartShop(0);
+    RifleShop::Instance()->OpenShop();
+    Click("Right");  // page B wakes now: aim 1.2 × 2, range 8 × 0.25, damage 2 × 0.5
+    const auto fills = [&](const std::string& bar) {
+        std::vector<float> values;
+        for (int i = 0; i < 3; ++i)
+            values.push_back(Get<engine::Image>("pageB" + bar + std::to_string(i)).FillAmount());
+        return values;
+    };
+    EXPECT_NEAR(fills("Aim")[0], 1.f, 1e-6f);
+    EXPECT_NEAR(fills("Aim")[1], 1.f, 1e-6f);
+    EXPECT_NEAR(fills("Aim")[2], 0.4f, 1e-5f);
+    EXPECT_EQ(fills("Range"), (std::vector<float>{1.f, 1.f, 0.25f}))
+        << "segments beyond the value keep their fill";
+    EXPECT_EQ(fills("Damage"), (std::vector<float>{1.f, 0.25f, 0.25f}));
+}
+
+TEST_F(RifleShopTest, BuyingTakesThePriceStoresOwnershipAndEquips) {
+    RifleShop& shop = OpenedShop(1500);
+    Click("Right");
+    Click("Buy");
+    EXPECT_EQ(Data().Money(), 0);
+    EXPECT_EQ(Store().GetInt("Scope Rifle"), 1);
+    EXPECT_EQ(Data().CurrentRifle(), static_cast<int>(RifleType::Optic));
+    EXPECT_EQ(Equipped(), RifleType::Optic);
+    EXPECT_TRUE(Named("RifleB").ActiveSelf());
+    EXPECT_FALSE(Named("RifleA").ActiveSelf());
+    EXPECT_EQ(Label(), "Selected");
+    EXPECT_FALSE(BuyEnabled());
+    EXPECT_EQ(UIManager::Instance()->FreeMoneyLabels() + 1,
+              static_cast<int>(UIManager::Instance()->MoneyLabels().size()))
+        << "one money pop-up";
+    RunFor(1.1);
+    EXPECT_EQ(Get<engine::Text>("MoneyCounter").GetText(), "0");
+    EXPECT_EQ(Data().Money(), 0) << "paid once";
+
+    // The old rifle is owned: going back offers it for equipping.
+    Click("Left");
+    EXPECT_EQ(Label(), "Select");
+    shop.Select();
+    EXPECT_EQ(Equipped(), RifleType::Default);
+    EXPECT_EQ(Data().CurrentRifle(), static_cast<int>(RifleType::Default));
+}
+
+TEST_F(RifleShopTest, WithoutEnoughMoneyNothingIsBought) {
+    RifleShop& shop = OpenedShop(1499);
+    Click("Right");
+    Frames(1);
+    EXPECT_FALSE(BuyEnabled());
+    shop.Select();  // even when called past the disabled button
+    Frames(1);
+    EXPECT_EQ(Data().Money(), 1499);
+    EXPECT_FALSE(Store().HasKey("Scope Rifle"));
+    EXPECT_EQ(Equipped(), RifleType::Default);
+    EXPECT_EQ(Label(), "1,500");
+    EXPECT_FALSE(BuyEnabled());
+}
+
+TEST_F(RifleShopTest, EquippingRaisesTheTypeFirstAndListenersOfTheSecondSeeTheNewRifle) {
+    RifleShop& shop = OpenedShop(0, {{"Scope Rifle", 1}});
+    EXPECT_FLOAT_EQ(Get<engine::GroundProjector>("Circle").OrthographicSize(), -6.f);
+    EXPECT_FLOAT_EQ(Get<engine::Camera>("Camera").FieldOfView(), 50.f);
+
+    std::vector<std::string> raised;
+    shop.RifleChanged.Add([&](RifleType type) { raised.push_back("type " + engine::EnumToString(type)); });
+    shop.RiflePropertiesChanged.Add([&] {
+        raised.push_back("properties, saved " + std::to_string(Data().CurrentRifle()) + ", current " +
+                         engine::EnumToString(Equipped()));
+    });
+    Click("Right");
+    EXPECT_EQ(Label(), "Select");
+    Click("Buy");
+    EXPECT_EQ(raised, (std::vector<std::string>{"type Optic", "properties, saved 1, current Optic"}));
+    EXPECT_TRUE(Named("RifleB").ActiveSelf());
+    EXPECT_FALSE(Named("RifleA").ActiveSelf());
+    EXPECT_FLOAT_EQ(Get<engine::GroundProjector>("Circle").OrthographicSize(), -8.f) << "range circle";
+    EXPECT_FLOAT_EQ(Get<engine::Camera>("Camera").FieldOfView(), 40.f) << "camera";
+    EXPECT_EQ(Label(), "Selected");
+}
+
+TEST_F(RifleShopTest, EquippingARifleTheHunterDoesNotCarryChangesNothing) {
+    RifleShop& shop = OpenedShop(0, {{"Crossbow", 1}, {"Scope Rifle", 1}}, static_cast<int>(RifleType::Optic));
+    for (int i = 0; i < 3; ++i)
+        Click("Right");
+    EXPECT_EQ(Label(), "Select");
+    log.Clear();
+    shop.Select();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Rifle type was not found!"));
+    EXPECT_EQ(Equipped(), RifleType::Optic);
+    EXPECT_TRUE(Named("RifleB").ActiveSelf()) << "the rifle in hand stays shown";
+    EXPECT_FALSE(Named("RifleA").ActiveSelf());
+    EXPECT_EQ(Data().CurrentRifle(), static_cast<int>(RifleType::Optic));
+    EXPECT_FLOAT_EQ(Get<engine::GroundProjector>("Circle").OrthographicSize(), -8.f);
+    EXPECT_EQ(Label(), "Select");
+}
+
+TEST_F(RifleShopTest, OpeningStopsTheHunterAfterADelayAndClosingFreesHim) {
+    RifleShop& shop = StartShop(0);
+    shop.OpenShop();
+    EXPECT_TRUE(Named("ShopPanel").ActiveSelf());
+    EXPECT_EQ(Panel().LocalScale(), glm::vec3(0.f));
+    EXPECT_TRUE(Get<engine::Image>("Blocker").Enabled());
+    EXPECT_TRUE(Get<engine::Image>("Blocker").RaycastTarget());
+    RunFor(0.1);
+    EXPECT_FALSE(shop.IsInShop()) << "the hunter may still move for 0.15 s";
+    RunFor(0.12);
+    EXPECT_TRUE(shop.IsInShop());
+    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
+
+    Click("Close");
+    RunFor(0.1);
+    EXPECT_TRUE(shop.IsInShop()) << "still stopped while the panel shrinks";
+    RunFor(0.12);
+    EXPECT_FALSE(shop.IsInShop());
+    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
+    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
+    EXPECT_FALSE(Get<engine::Image>("Blocker").Enabled());
+    EXPECT_FALSE(Get<engine::Image>("Blocker").RaycastTarget());
+}
+
+TEST_F(RifleShopTest, InterruptedOpeningsAndClosingsKeepTheFullSizeAndNeverLeaveTheHunterStopped) {
+    // A quick panel closes before the hunter would be stopped: the stop is called off.
+    RifleShop& quick = StartShop(0, {}, 0, 0.05f);
+    quick.OpenShop();
+    Frames(1);
+    quick.CloseShop();
+    RunFor(0.5);
+    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
+    EXPECT_FALSE(quick.IsInShop()) << "closed with the hunter free";
+
+    RifleShop& shop = StartShop(0);
+    shop.OpenShop();
+    RunFor(0.1);
+    shop.CloseShop();  // half grown
+    RunFor(0.05);
+    shop.OpenShop();   // half shrunk: ignored
+    shop.CloseShop();  // already closing: ignored
+    RunFor(0.5);
+    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
+    EXPECT_FALSE(shop.IsInShop());
+    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
+
+    shop.OpenShop();
+    RunFor(0.1);
+    shop.OpenShop();  // showing: ignored, the panel keeps growing
+    EXPECT_NE(Panel().LocalScale(), glm::vec3(0.f));
+    RunFor(0.5);
+    EXPECT_TRUE(shop.IsInShop());
+    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f)) << "opens to the full size";
+}
+
+TEST_F(RifleShopTest, OnlyTheHunterEnteringTheTriggerOpensTheShop) {
+    Boot();
+    Load(ShopScene() + R"(,
+  {"name": "ShopSpot", "layer": 11, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+      {"type": "RifleShopTrigger"}]},
+  {"id": "walker", "name": "Walker", "tag": "Player", "position": [10, 0, 0],
+   "components": [{"type": "SphereCollider", "isMoving": true}]},
+  {"id": "fox", "name": "Fox", "position": [-10, 0, 0], "components": [{"type": "SphereCollider", "isMoving": true}]})");
+    Frames(2);
+    Named("Fox").GetTransform().SetPosition({0.f, 0.f, 0.f});
+    RunFor(0.1);
+    EXPECT_FALSE(Named("ShopPanel").ActiveSelf()) << "untagged colliders are ignored";
+    Named("Walker").GetTransform().SetPosition({0.5f, 0.f, 0.f});
+    RunFor(0.1);
+    EXPECT_TRUE(Named("ShopPanel").ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game::test
