@@ -1,7 +1,13 @@
 #include "game/territory/TerritoryTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/territory/ButcherShop.h"
+#include "game/territory/Chunk.h"
+#include "game/territory/ChunkManager.h"
+#include "game/territory/ChunkProgressCounter.h"
+#include "game/territory/ExchangeProperties.h"
 #include "game/territory/MoneyFeedbackUI.h"
+#include "game/territory/Spawner.h"
 #include "game/territory/UIManager.h"
 
 namespace game {
@@ -9,6 +15,12 @@ namespace game {
 void RegisterTerritoryTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<UIManager>("UIManager");
     registry.RegisterComponent<MoneyFeedbackUI>("MoneyFeedbackUI");
+    registry.RegisterComponent<Chunk>("Chunk");
+    registry.RegisterComponent<ChunkManager>("ChunkManager");
+    registry.RegisterComponent<ChunkProgressCounter>("ChunkProgressCounter");
+    registry.RegisterComponent<ButcherShop>("ButcherShop");
+    registry.RegisterComponent<Spawner>("Spawner");
+    registry.RegisterAsset<ExchangeProperties>("ExchangeProperties");
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -52,6 +53,7 @@ protected:
         engine::TypeRegistry& registry = engine::TypeRegistry::Global();
         framework::RegisterFrameworkCoreTypes(registry);
         framework::RegisterFrameworkDataTypes(registry);
+        engine::RegisterAnimTypes(registry);
         engine::RegisterPhysicsTypes(registry);
         engine::RegisterRenderTypes(registry);
         engine::RegisterUiTypes(registry);
