@@ -38,7 +38,7 @@ AudioStream* AudioStream::CreateFromSource(engine::AudioSource& source) {
 }
 
 AudioStream::Builder AudioStream::GetBuilder(engine::AudioSource& source) {
-    return Builder(source);
+    return Builder(*static_cast<IAudioStream*>(CreateFromSource(source)));
 }
 
 AudioStream::Builder AudioStream::GetBuilder() {

@@ -59,7 +59,7 @@ public:
 
     /// A new stream on the source's object, driving that source; in no group, not subscribed.
     static AudioStream* CreateFromSource(engine::AudioSource& source);
-    /// A builder on a new stream made on `source` (not reset).
+    /// A builder on a new stream made on `source`, reset (which also clears the source's clip).
     static Builder GetBuilder(engine::AudioSource& source);
     /// A builder on a pooled stream of the stream manager.
     static Builder GetBuilder();

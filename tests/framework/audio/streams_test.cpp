@@ -212,8 +212,15 @@ TEST_F(StreamFixture, BuildersGiveUnplayedStreamsBack) {
     EXPECT_TRUE(SourceOf(other).IsPlaying());
 
     engine::AudioSource& source = OwnSource();
-    { AudioStream::GetBuilder(source).SetClip(blip); }
-    EXPECT_EQ(source.GetGameObject().GetComponents<AudioStream>().size(), 1u) << "a caller's stream stays";
+    source.SetClip(tune);
+    source.SetLoop(true);
+    { AudioStream::GetBuilder(source); }
+    EXPECT_EQ(source.Clip(), nullptr) << "the new stream was reset";
+    EXPECT_FALSE(source.Loop());
+    { AudioStream::Builder(source).SetClip(blip); }
+    EXPECT_EQ(source.Clip(), blip) << "this constructor does not reset";
+    EXPECT_EQ(source.GetGameObject().GetComponents<AudioStream>().size(), 2u) << "a caller's streams stay";
+    EXPECT_EQ(Waiting(), 9);
 }
 
 TEST_F(StreamFixture, TheBuilderNeedsAnAudioStream) {
