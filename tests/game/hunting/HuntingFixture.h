@@ -62,7 +62,7 @@ inline std::string HunterScene(const std::string& hunterOverrides = "") {
       {"id": "stickBase", "name": "StickBase", "components": [{"type": "RectTransform", "_sizeDelta": [200, 200]}],
        "children": [{"id": "stickHandle", "name": "StickHandle",
                      "components": [{"type": "RectTransform", "_sizeDelta": [80, 80]}]}]}]}]},
-  {"prefab": "Hunter", "overrides": {"MovementController": {"_joystickManager": "@joystick")" +
+  {"prefab": "Hunter", "id": "hunter", "overrides": {"MovementController": {"_joystickManager": "@joystick")" +
            hunterOverrides + "}}}";
 }
 
@@ -101,10 +101,11 @@ protected:
     }
 
     /// A fresh world with the framework's data managers, before any scene; `rifle` is the saved
-    /// current rifle.
-    engine::World& Boot(int rifle = 0) {
+    /// current rifle, `seed` the world's random seed.
+    engine::World& Boot(int rifle = 0, uint64_t seed = 1) {
         engine::WorldOptions options;
         options.assetRoot = assets.Root();
+        options.seed = seed;
         world = std::make_unique<engine::World>(options);
         world->AddSystem<engine::PhysicsWorld>();
         engine::Tweens(*world);

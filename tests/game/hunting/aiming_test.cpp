@@ -1,9 +1,11 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundProjector.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -193,6 +195,14 @@ TEST_F(AimingTest, AKillingShotStopsTheAimLowersTheRifleAndHidesTheCountdown) {
     EXPECT_TRUE(Named("Countdown").ActiveSelf());
     RunUntil([&] { return chicken.IsDead(); }, 2.0);
     ASSERT_TRUE(chicken.IsDead());
+    EXPECT_TRUE(Named("DefaultRifle").GetComponent<engine::AudioSource>()->IsPlaying()) << "the shot sounds";
+    EXPECT_TRUE(Named("DefaultRifle")
+                    .GetTransform()
+                    .Find("MuzzleFlash")
+                    ->GetGameObject()
+                    .GetComponent<engine::ParticleSystem>()
+                    ->IsPlaying())
+        << "muzzle flash";
     EXPECT_FALSE(aiming.IsAiming());
     EXPECT_TRUE(Timer().Disabled());
     EXPECT_FALSE(Named("Countdown").ActiveSelf());

@@ -71,5 +71,29 @@ TEST_F(ContentTest, TheHunterCarriesOneRifleOfEveryTypeWithItsCameraAspect) {
         ADD_FAILURE() << line.text;
 }
 
+TEST_F(ContentTest, AHunterStandingStillAmongChickensGetsAKillWithinFifteenSeconds) {
+    // As the start area fills itself: chickens at random points of a disc around the hunter,
+    // wandering in the area's square.
+    constexpr float kAreaRadius = 12.f;
+    constexpr int kChickens = 5;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        Boot(0, seed);
+        Load(Hud() + "," + HunterScene());
+        Frames(1);
+        for (int i = 0; i < kChickens; ++i) {
+            const glm::vec3 r = world->Rng().InsideUnitSphere();
+            engine::GameObject& chicken = Spawn("Chicken", {r.x * kAreaRadius, 0.f, r.z * kAreaRadius});
+            WanderAI& ai = *chicken.GetComponent<WanderAI>();
+            ai.randomX = {-kAreaRadius, kAreaRadius};
+            ai.randomZ = {-kAreaRadius, kAreaRadius};
+            chicken.GetComponent<Animal>()->Activate();
+        }
+        const double taken = RunUntil([&] { return Data().Meat() > 0; }, 15.0);
+        EXPECT_GT(Data().Meat(), 0);
+        EXPECT_LT(taken, 15.0);
+    }
+}
+
 }  // namespace
 }  // namespace game::test
