@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -9,11 +10,18 @@
 #include "app/FileLogSink.h"
 #include "app/ObjectDump.h"
 #include "app/StateFile.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/extensions/DebugDraw.h"
 
 namespace app {
 namespace {
@@ -39,11 +47,6 @@ int App::Run() {
         return 2;
     }
 
-    if (!_options.screenshot.empty()) {
-        engine::Log::Error("screenshots need the renderer, which this build does not have yet");
-        return 2;
-    }
-
     std::optional<engine::InputScript> script;
     try {
         if (!_options.inputScript.empty()) script = engine::LoadInputScript(_options.inputScript);
@@ -52,52 +55,102 @@ int App::Run() {
         return 2;
     }
 
+    // The window outlives the world: the renderer frees its GL objects in the window's context.
+    engine::Window window;
+    if (!OpenWindow(window)) return 2;
+    const bool windowed = window.IsOpen() && !_options.headless;
+
     int exitCode = 0;
     try {
         engine::World world({.assetRoot = FindAssetRoot(), .seed = _options.seed});
-        if (script) world.AddSystem<engine::ScriptedInput>(std::move(*script));
+        AddSystems(world, script, window.IsOpen());
         world.AddSystem<engine::Preferences>().Store().Open(
             _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir);
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
 
-        const bool headless = _options.headless || !OpenWindow();
-        RunFrames(world, headless);
+        RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
         WriteExitFiles(world);
         exitCode = world.ExitCode();
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
+        if (_options.stats) {
+            std::cout << _stats.Report();
+            if (auto* renderer = world.GetSystem<engine::Renderer>())
+                std::cout << "draw calls: " << renderer->Stats().drawCalls << "\n";
+            std::cout << std::flush;
+        }
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
         return 1;
     }
-
-    if (_options.stats) std::cout << _stats.Report() << std::flush;
     return exitCode;
 }
 
-bool App::OpenWindow() {
-    // The renderer issue replaces this with the SDL window; every run is headless until then.
-    engine::Log::Info("huntfield: no window back end is built yet; running headless");
-    return false;
+bool App::OpenWindow(engine::Window& window) {
+    const bool wantsWindow = !_options.headless;
+    if (!wantsWindow && _options.screenshot.empty()) return true;
+    engine::WindowOptions options;
+    options.title = "Huntfield";
+    options.width = _options.width;
+    options.height = _options.height;
+    // A headless screenshot draws the same picture into an invisible surface.
+    options.offscreen = !wantsWindow;
+    if (window.Open(options)) return true;
+    if (!_options.screenshot.empty()) {
+        engine::Log::Error("huntfield: cannot draw the screenshot: " + window.Error());
+        return false;
+    }
+    engine::Log::Info("huntfield: no window (" + window.Error() + "); running headless");
+    return true;
 }
 
-void App::RunFrames(engine::World& world, bool headless) {
+void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing) {
+    // Input back ends first (a window queues its events for the input phase), then the UI that
+    // routes this frame's pointer, then physics, tweens, sound and drawing.
+    if (script) world.AddSystem<engine::ScriptedInput>(std::move(*script));
+    auto& ui = world.AddSystem<engine::UiSystem>(world);
+    world.AddSystem<engine::PhysicsWorld>();
+    engine::Tweens(world);
+    engine::AudioDevice::Install(world, {.silent = !drawing || _options.mute || _options.headless});
+    if (_options.debugDraw) framework::DebugDraw::Of(world).SetEnabled(true);
+    if (drawing) {
+        auto& renderer = world.AddSystem<engine::Renderer>();
+        if (!renderer.Initialize()) throw std::runtime_error("renderer: " + renderer.Error());
+        renderer.SetUiSource([&ui]() -> const engine::UiDrawList& { return ui.BuildDrawList(); });
+    }
+}
+
+void App::RunFrames(engine::World& world, engine::Window* window, bool realTime) {
     std::optional<int64_t> frameLimit = _options.frames;
-    if (headless && !frameLimit && !_options.seconds) frameLimit = AppOptions::DefaultHeadlessFrames;
+    if (!realTime && !frameLimit && !_options.seconds) frameLimit = AppOptions::DefaultHeadlessFrames;
+    auto* renderer = world.GetSystem<engine::Renderer>();
 
     double simulatedSeconds = 0.0;
+    auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0;; ++frame) {
         if (frameLimit && frame >= *frameLimit) break;
         // A small tolerance, so that 10 s at 60 frames a second is 600 frames despite rounding.
         if (_options.seconds && simulatedSeconds + 1e-9 >= *_options.seconds) break;
+        if (window && !window->PumpEvents(world)) break;
 
-        const double frameSeconds = 1.0 / world.GetTime().TargetFrameRate();
+        // Headless runs (with or without a screenshot surface) use the simulated clock; a window
+        // runs on real time, paced by vsync.
+        double frameSeconds = 1.0 / world.GetTime().TargetFrameRate();
+        if (realTime) {
+            const auto now = std::chrono::steady_clock::now();
+            frameSeconds = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
         const double start = ThreadCpuMilliseconds();
         world.RunFrame(frameSeconds);
         _stats.Add(ThreadCpuMilliseconds() - start);
         simulatedSeconds += frameSeconds;
 
+        if (renderer && !_options.screenshot.empty() && frame == _options.screenshotFrame &&
+            !renderer->Screenshot(_options.screenshot))
+            world.RequestQuit(1);
+        if (window) window->Present();
         if (world.QuitRequested() || world.GetInput().KeyPressed(engine::Key::Escape)) break;
     }
 }

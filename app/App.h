@@ -6,9 +6,14 @@
 #include "app/AppOptions.h"
 #include "app/FrameStats.h"
 
+#include <optional>
+
+#include "engine/core/InputScript.h"
+
 namespace engine {
+class Window;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -21,9 +26,14 @@ public:
     int Run();
 
 private:
-    /// Whether this run gets a window; decides (and says) when it falls back to headless.
-    bool OpenWindow();
-    void RunFrames(engine::World& world, bool headless);
+    /// Opens the window (or, for a headless screenshot, an invisible surface). Says why when a
+    /// run falls back to headless; false only when a screenshot was asked for and cannot be drawn.
+    bool OpenWindow(engine::Window& window);
+    void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing);
+    /// Until a stop condition: frames, seconds, a quit request, Escape, or the window closing.
+    /// `window` is the open window or screenshot surface, if any; `realTime` runs on the real
+    /// clock (a window) instead of the simulated one.
+    void RunFrames(engine::World& world, engine::Window* window, bool realTime);
     void WriteExitFiles(engine::World& world) const;
 
     AppOptions _options;

@@ -27,8 +27,9 @@ struct AppOptions {
     std::filesystem::path logFile;
     bool mute = false;
     bool debugDraw = false;
-    int width = 540;
-    int height = 960;
+    /// Window size in points: portrait, scaled down to fit the screen.
+    int width = 720;
+    int height = 1280;
 
     static constexpr int64_t DefaultHeadlessFrames = 300;
 };

@@ -58,10 +58,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--log", logFile, "Also write every log line to FILE")->type_name("FILE");
     cli.add_flag("--mute", options.mute, "No sound");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw colliders and debug shapes");
-    cli.add_option("--width", options.width, "Window width in pixels (default 540)")
+    cli.add_option("--width", options.width, "Window width in points (default 720, scaled to fit the screen)")
         ->type_name("PIXELS")
         ->check(AtLeast(1));
-    cli.add_option("--height", options.height, "Window height in pixels (default 960)")
+    cli.add_option("--height", options.height,
+                   "Window height in points (default 1280, scaled to fit the screen)")
         ->type_name("PIXELS")
         ->check(AtLeast(1));
 

@@ -3,6 +3,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -77,11 +78,15 @@ class CommandLineTest(ProgramTest):
                 self.assertIn("Usage:", result.stderr)
                 self.assertIn("--dump-objects", result.stderr)
 
-    def test_screenshot_needs_the_renderer(self):
-        result = self.run_binary("--headless", "--screenshot", self.path("shot.png"))
-        self.assertEqual(result.returncode, 2)
-        self.assertIn("screenshots need the renderer", result.stderr)
-        self.assertFalse(os.path.exists(self.path("shot.png")))
+    def test_headless_screenshot_draws_the_loading_screen(self):
+        shot = self.path("shot.png")
+        result = self.run_binary("--headless", "--frames", "10", "--screenshot", shot, "--screenshot-frame", "0")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(shot, "rb") as f:
+            png = f.read()
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        width, height = struct.unpack(">II", png[16:24])
+        self.assertEqual((width, height), (720, 1280))
 
 
 class InputScriptTest(ProgramTest):
@@ -149,12 +154,12 @@ class HeadlessRunTest(ProgramTest):
             with self.subTest(args=args):
                 self.assertEqual(self.stats(self.headless("--stats", *args).stdout)["frames"], frames)
 
-    def test_without_headless_says_there_is_no_window_yet_and_runs_headless(self):
-        result = self.run_binary("--frames", "3", "--stats")
+    def test_without_a_display_says_so_and_runs_headless(self):
+        result = self.run_binary("--frames", "3", "--stats", env={"DISPLAY": "", "WAYLAND_DISPLAY": ""})
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("no window back end is built yet", result.stderr)
+        self.assertIn("running headless", result.stderr)
         self.assertEqual(self.stats(result.stdout)["frames"], 3)
-        self.assertNotIn("no window back end", self.headless("--frames", "3").stderr)
+        self.assertNotIn("no window", self.headless("--frames", "3").stderr)
 
     def test_state_out_writes_a_json_object_and_the_store_lives_in_the_save_folder(self):
         state = self.path("state.json")
