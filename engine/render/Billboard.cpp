@@ -7,7 +7,12 @@ namespace engine {
 
 void Billboard::LateUpdate() {
     Camera* camera = _camera.Get();
-    if (!camera) camera = Camera::Main(GetWorld());
+    if (!camera) {
+        Camera* main = _mainCamera.Get();
+        if (!main || !main->IsActiveAndEnabled() || !main->GetGameObject().CompareTag("MainCamera"))
+            _mainCamera = main = Camera::Main(GetWorld());
+        camera = main;
+    }
     if (!camera) return;
     Transform& self = GetTransform();
     const Transform& view = camera->GetTransform();

@@ -18,6 +18,8 @@ public:
 private:
     /// The camera to face; none means the main camera.
     Ref<Camera> _camera;
+    // The main camera found last, kept while it stays the main camera (finding it walks the world).
+    Ref<Camera> _mainCamera;
 };
 
 }  // namespace engine

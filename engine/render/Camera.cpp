@@ -22,8 +22,8 @@ Camera* Camera::Main(World& world) {
     world.ForEachObject(
         [&](GameObject& object) {
             if (!object.CompareTag("MainCamera")) return true;
-            Camera* camera = object.GetComponent<Camera>();
-            if (camera && camera->Enabled()) found = camera;
+            for (Camera* camera : object.GetComponents<Camera>())
+                if (!found && camera->Enabled()) found = camera;
             return found == nullptr;
         },
         false);

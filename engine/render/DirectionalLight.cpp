@@ -9,7 +9,7 @@ DirectionalLight* DirectionalLight::Find(World& world) {
     world.ForEachObject(
         [&](GameObject& object) {
             for (DirectionalLight* light : object.GetComponents<DirectionalLight>())
-                if (light->Enabled()) found = light;
+                if (!found && light->Enabled()) found = light;
             return found == nullptr;
         },
         false);

@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/GroundProjector.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
@@ -21,8 +23,11 @@ size_t RenderScene::PairHash::operator()(const std::pair<const void*, const void
 }
 
 void RenderScene::Collect(World& world) {
-    _batches.clear();
-    _batchIndex.clear();
+    // Batches keep their storage from frame to frame; only pairs no longer drawn are dropped.
+    for (MeshBatch& batch : _batches)
+        batch.instances.clear();
+    _camera = nullptr;
+    _light = nullptr;
     _particles.clear();
     _projectors.clear();
     _instanceCount = 0;
@@ -53,6 +58,11 @@ void RenderScene::Collect(World& world) {
                     batch.instances.push_back(
                         {model, glm::vec3(model * glm::vec4(bounds.center, 1.f)), bounds.radius * scale});
                     ++_instanceCount;
+                } else if (type == typeid(Camera)) {
+                    if (!_camera && object.CompareTag("MainCamera"))
+                        _camera = static_cast<Camera*>(component.get());
+                } else if (type == typeid(DirectionalLight)) {
+                    if (!_light) _light = static_cast<DirectionalLight*>(component.get());
                 } else if (type == typeid(ParticleSystem)) {
                     _particles.push_back(static_cast<ParticleSystem*>(component.get()));
                 } else if (type == typeid(GroundProjector)) {
@@ -62,6 +72,15 @@ void RenderScene::Collect(World& world) {
             return true;
         },
         false);
+
+    if (std::none_of(_batches.begin(), _batches.end(),
+                     [](const MeshBatch& b) { return b.instances.empty(); }))
+        return;
+    std::erase_if(_batches, [](const MeshBatch& b) { return b.instances.empty(); });
+    _batchIndex.clear();
+    for (size_t i = 0; i < _batches.size(); ++i)
+        _batchIndex.emplace(
+            std::make_pair<const void*, const void*>(_batches[i].mesh.get(), _batches[i].material.get()), i);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// What one frame draws, gathered from the world in one walk: mesh renderers grouped into
-// batches by mesh and material (one instanced draw call each), particle systems and ground
-// projectors. Needs no GL, so batching can be tested and measured headless.
+// What one frame draws, gathered from the world in one walk: the main camera and the light,
+// mesh renderers grouped into batches by mesh and material (one instanced draw call each),
+// particle systems and ground projectors. Needs no GL, so batching can be tested and measured
+// headless.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,8 @@
 
 namespace engine {
 
+class Camera;
+class DirectionalLight;
 class GroundProjector;
 class Material;
 class MeshData;
@@ -33,9 +36,13 @@ struct MeshBatch {
 class RenderScene {
 public:
     /// Replaces the contents with the world's enabled mesh renderers (with a mesh), particle
-    /// systems and projectors on active objects, in hierarchy order.
+    /// systems and projectors on active objects, and its main camera and light as
+    /// Camera::Main and DirectionalLight::Find would give them. Batches come in the order their pair was
+    /// first seen, instances in hierarchy order.
     void Collect(World& world);
 
+    Camera* MainCamera() const { return _camera; }
+    DirectionalLight* Light() const { return _light; }
     const std::vector<MeshBatch>& Batches() const { return _batches; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return _particles; }
     const std::vector<GroundProjector*>& Projectors() const { return _projectors; }
@@ -48,6 +55,8 @@ private:
 
     std::vector<MeshBatch> _batches;
     std::unordered_map<std::pair<const void*, const void*>, size_t, PairHash> _batchIndex;
+    Camera* _camera = nullptr;
+    DirectionalLight* _light = nullptr;
     std::vector<ParticleSystem*> _particles;
     std::vector<GroundProjector*> _projectors;
     int _instanceCount = 0;

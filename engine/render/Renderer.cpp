@@ -198,21 +198,21 @@ void Renderer::DrawScene(World& world) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    Camera* camera = Camera::Main(world);
+    gpu.scene.Collect(world);
+    Camera* camera = gpu.scene.MainCamera();
     if (!camera) {
         gpu.ReportOnce(LogLevel::Warning,
                        "renderer: no camera on an object tagged \"MainCamera\"; only the UI is drawn");
         glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        gpu.scene.Collect(world);
         const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
         const Frustum frustum(viewProjection);
         const glm::vec3 cameraPosition = camera->GetTransform().Position();
         ViewParameters view{viewProjection, cameraPosition, Rgb(camera->BackgroundColor()),
                             camera->Fog() ? glm::vec2(camera->FogStart(), camera->FogEnd()) : glm::vec2(0.f)};
 
-        DirectionalLight* light = DirectionalLight::Find(world);
+        DirectionalLight* light = gpu.scene.Light();
         const glm::vec3 lightForward =
             light ? glm::normalize(light->GetTransform().Forward()) : glm::vec3(0, -1, 0);
         const int shadowSize = light ? std::clamp(light->ShadowResolution(), 256, 4096) : 0;

@@ -23,6 +23,12 @@ TEST(Billboard, FacesTheMainCameraAfterTheFrame) {
     world.RunFrame(1.0 / 60.0);
     EXPECT_NEAR(glm::dot(label->GetTransform().Forward(), view.Forward()), 1.f, 1e-4f);
     EXPECT_NEAR(glm::distance(label->GetTransform().Position(), glm::vec3(3, 1, 4)), 0.f, 1e-5f);
+
+    // When the main camera changes, the billboard follows the new one.
+    Camera& other = AddCamera(world, {0, 0, 0}, {0, 180, 0});
+    camera.GetGameObject().SetTag("Untagged");
+    world.RunFrame(1.0 / 60.0);
+    EXPECT_NEAR(glm::dot(label->GetTransform().Forward(), other.GetTransform().Forward()), 1.f, 1e-4f);
 }
 
 }  // namespace

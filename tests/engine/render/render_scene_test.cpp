@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GroundProjector.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,8 +32,17 @@ TEST(RenderScene, GroupsByMeshAndMaterialAndSkipsWhatIsNotShown) {
     world.CreateObject("Smoke")->AddComponent<ParticleSystem>();
     world.CreateObject("Ring")->AddComponent<GroundProjector>()->SetEnabled(false);
 
+    // The same camera and light as the lookups give: the first enabled ones.
+    AddCamera(world, {0, 0, 0}).SetEnabled(false);
+    Camera& camera = AddCamera(world, {0, 0, 0});
+    world.CreateObject("Sun")->AddComponent<DirectionalLight>();
+
     RenderScene scene;
     scene.Collect(world);
+    EXPECT_EQ(scene.MainCamera(), &camera);
+    EXPECT_EQ(scene.MainCamera(), Camera::Main(world));
+    EXPECT_EQ(scene.Light(), DirectionalLight::Find(world));
+    ASSERT_NE(scene.Light(), nullptr);
     ASSERT_EQ(scene.Batches().size(), 4u);
     EXPECT_EQ(scene.InstanceCount(), 1000 + 600 + 2);
     EXPECT_EQ(scene.Batches()[0].instances.size(), 1000u);
@@ -41,6 +51,15 @@ TEST(RenderScene, GroupsByMeshAndMaterialAndSkipsWhatIsNotShown) {
     EXPECT_EQ(scene.Batches()[3].instances.size(), 2u);
     EXPECT_EQ(scene.ParticleSystems().size(), 1u);
     EXPECT_TRUE(scene.Projectors().empty());
+
+    // A pair no longer drawn is gone from the next frame's batches.
+    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>())
+        if (renderer->Mesh() == MeshData::Primitive("Cylinder")) renderer->SetEnabled(false);
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 3u);
+    EXPECT_EQ(scene.Batches()[1].mesh, MeshData::Primitive("Cone"));
+    EXPECT_EQ(scene.Batches()[1].instances.size(), 300u);
+    EXPECT_EQ(scene.InstanceCount(), 1000 + 300 + 2);
 }
 
 TEST(RenderScene, BoundingSpheresFollowPoseAndScale) {
