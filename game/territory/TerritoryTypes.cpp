@@ -7,6 +7,7 @@
 #include "game/territory/ChunkProgressCounter.h"
 #include "game/territory/ExchangeProperties.h"
 #include "game/territory/MoneyFeedbackUI.h"
+#include "game/territory/ScreenAndServiceTypes.h"
 #include "game/territory/Spawner.h"
 #include "game/territory/UIManager.h"
 
@@ -21,6 +22,7 @@ void RegisterTerritoryTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ButcherShop>("ButcherShop");
     registry.RegisterComponent<Spawner>("Spawner");
     registry.RegisterAsset<ExchangeProperties>("ExchangeProperties");
+    RegisterScreenAndServiceTypes(registry);
 }
 
 }  // namespace game

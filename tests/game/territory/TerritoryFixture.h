@@ -62,7 +62,7 @@ protected:
         framework::OrvaneSettings::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(false);
         for (const char* file : {"resources/OrvaneSettings.json", "resources/EncryptedPrefsSettings.json",
-                                 "prefabs/JsonClient.json"})
+                                 "prefabs/JsonClient.json", "prefabs/Services.json"})
             assets.Write(file, ReadSource(std::string("assets/") + file));
         assets.Prefab("MeatLabel", R"({"components": [{"type": "RectTransform"}, {"type": "Text"}]})");
         assets.Prefab("MoneyLabel",

@@ -1,0 +1,54 @@
+#include "game/territory/AreaUnlockedScreen.h"
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/territory/Chunk.h"
+#include "game/territory/ChunkManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kAboveHunter = 1.5f;
+
+}  // namespace
+
+void AreaUnlockedScreen::Start() {
+    _continueHandler = _winScreen->onContinueClick.Add([this] { Hide(); });
+    CollectOpened();
+    Hide();
+}
+
+void AreaUnlockedScreen::OnDestroy() {
+    if (WinScreen* screen = _winScreen.Get()) screen->onContinueClick.Remove(_continueHandler);
+}
+
+void AreaUnlockedScreen::LateUpdate() {
+    if (CollectOpened()) Show();
+}
+
+bool AreaUnlockedScreen::CollectOpened() {
+    const ChunkManager* manager = ChunkManager::Instance();
+    if (!manager) return false;
+    bool added = false;
+    for (const engine::Ref<Chunk>& chunk : manager->Chunks())
+        if (chunk && chunk->Activated()) added = _opened.insert(chunk->ChunkID()).second || added;
+    return added;
+}
+
+void AreaUnlockedScreen::Show() {
+    engine::Transform* particles = _particleRoot.Get();
+    if (const engine::GameObject* hunter = GetWorld().FindWithTag("Player"); particles && hunter)
+        particles->SetPosition(hunter->GetTransform().Position() + glm::vec3(0.f, kAboveHunter, 0.f));
+    // Shown again from the start when another area opens while it is up.
+    engine::GameObject& screen = _winScreen->GetGameObject();
+    screen.SetActive(false);
+    screen.SetActive(true);
+}
+
+void AreaUnlockedScreen::Hide() {
+    _winScreen->GetGameObject().SetActive(false);
+}
+
+}  // namespace game

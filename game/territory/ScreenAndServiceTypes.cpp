@@ -1,0 +1,30 @@
+#include "game/territory/ScreenAndServiceTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "game/territory/AnalyticsManager.h"
+#include "game/territory/AreaUnlockedScreen.h"
+#include "game/territory/CameraShake.h"
+#include "game/territory/LoseScreen.h"
+#include "game/territory/ProgressBar.h"
+#include "game/territory/Rotation.h"
+#include "game/territory/Services.h"
+#include "game/territory/SettingsPanel.h"
+#include "game/territory/Switch.h"
+#include "game/territory/WinScreen.h"
+
+namespace game {
+
+void RegisterScreenAndServiceTypes(engine::TypeRegistry& registry) {
+    registry.RegisterComponent<WinScreen>("WinScreen");
+    registry.RegisterComponent<LoseScreen>("LoseScreen");
+    registry.RegisterComponent<ProgressBar>("ProgressBar");
+    registry.RegisterComponent<Switch>("Switch");
+    registry.RegisterComponent<CameraShake>("CameraShake");
+    registry.RegisterComponent<Rotation>("Rotation");
+    registry.RegisterComponent<SettingsPanel>("SettingsPanel");
+    registry.RegisterComponent<AreaUnlockedScreen>("AreaUnlockedScreen");
+    registry.RegisterComponent<Services>("Services");
+    registry.RegisterComponent<AnalyticsManager>("AnalyticsManager");
+}
+
+}  // namespace game

@@ -1,0 +1,293 @@
+#include <cmath>
+#include <set>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "framework/audio/AudioGroupManager.h"
+#include "framework/audio/AudioSettingsManager.h"
+#include "framework/audio/FrameworkAudioTypes.h"
+#include "framework/audio/IAudioGroup.h"
+#include "game/territory/CameraShake.h"
+#include "game/territory/Chunk.h"
+#include "game/territory/Rotation.h"
+#include "game/territory/Switch.h"
+#include "tests/game/territory/ScreensFixture.h"
+
+namespace game::test {
+namespace {
+
+const engine::Color kBlack{0.f, 0.f, 0.f, 1.f};
+const engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
+
+class SwitchTest : public ScreensFixture {
+protected:
+    /// A switch element at the canvas centre whose handle child sits at (40, 7) in the scene.
+    Switch& StartSwitch(bool withHandle = true) {
+        BootWithUi();
+        const std::string handle = withHandle ? R"(, "children": [{"name": "Handle", "components": [
+                {"type": "RectTransform", "_anchoredPosition": [40, 7], "_sizeDelta": [80, 80]},
+                {"type": "Image", "_raycastTarget": false}]}])"
+                                              : "";
+        Load(
+            R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+            {"name": "Toggle", "components": [{"type": "RectTransform", "_sizeDelta": [200, 100]}, {"type": "Image"},
+              {"type": "Switch"}])" +
+            handle + "}]}");
+        Frames(1);
+        Switch& toggle = Get<Switch>("Toggle");
+        toggle.SwitchOn.Add([this] { ++ons; });
+        toggle.SwitchOff.Add([this] { ++offs; });
+        return toggle;
+    }
+    float HandleX() { return Get<engine::RectTransform>("Handle").AnchoredPosition().x; }
+    engine::Color Background() { return Get<engine::Image>("Toggle").GetColor(); }
+    void Click() { Tap(Get<engine::RectTransform>("Toggle")); }
+
+    int ons = 0;
+    int offs = 0;
+};
+
+TEST_F(SwitchTest, StartsOffAtItsScenePositionAndSlidesToTheMirrorWhenClicked) {
+    Switch& toggle = StartSwitch();
+    EXPECT_FALSE(toggle.IsOn());
+    EXPECT_EQ(Get<engine::RectTransform>("Handle").AnchoredPosition(), glm::vec2(40.f, 0.f));
+    EXPECT_EQ(Background(), kBlack);
+
+    Click();
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_EQ(ons, 1);
+    EXPECT_EQ(offs, 0);
+    EXPECT_LT(HandleX(), 40.f);
+    EXPECT_GT(HandleX(), -40.f);
+    RunFor(0.15);
+    EXPECT_FLOAT_EQ(HandleX(), -40.f);
+    EXPECT_EQ(Background(), kWhite);
+}
+
+TEST_F(SwitchTest, ASecondClickDuringTheSlideStopsItWhereItIsAndSlidesBack) {
+    StartSwitch();
+    Click();
+    const glm::vec2 at = Get<engine::RectTransform>("Toggle").LocalToWindow({0.f, 0.f});
+    FrameWith([at](engine::Input& in) { in.PressPointer(at); });
+    const float stoppedNear = HandleX();
+    FrameWith([](engine::Input& in) { in.ReleasePointer(); });
+    EXPECT_EQ(offs, 1);
+    // The first slide ended where it was: the way back starts from there, not from -40.
+    EXPECT_GT(HandleX(), stoppedNear);
+    EXPECT_GT(stoppedNear, -40.f);
+    RunFor(0.15);
+    EXPECT_FLOAT_EQ(HandleX(), 40.f);
+    EXPECT_EQ(Background(), kBlack);
+    EXPECT_EQ(ons, 1);
+}
+
+TEST_F(SwitchTest, APausedGameStillAnimatesTheFlip) {
+    StartSwitch();
+    world->GetTime().SetTimeScale(0.f);
+    Click();
+    RunFor(0.2);
+    EXPECT_FLOAT_EQ(HandleX(), -40.f);
+    EXPECT_EQ(Background(), kWhite);
+}
+
+TEST_F(SwitchTest, SetupChangesTheStateAtOnceWithoutEvents) {
+    Switch& toggle = StartSwitch();
+    toggle.Setup(true);
+    EXPECT_FLOAT_EQ(HandleX(), -40.f);
+    EXPECT_EQ(Background(), kWhite);
+    Frames(10);
+    EXPECT_FLOAT_EQ(HandleX(), -40.f);
+    EXPECT_EQ(ons + offs, 0);
+    Click();  // from on, a click turns it off
+    EXPECT_EQ(offs, 1);
+}
+
+TEST_F(SwitchTest, ASwitchWithoutHandleStillFlipsItsColour) {
+    Switch& toggle = StartSwitch(false);
+    EXPECT_EQ(toggle.Handle(), nullptr);
+    EXPECT_EQ(toggle.OffX(), 0.f);
+    toggle.Setup(true);
+    Click();
+    RunFor(0.15);
+    EXPECT_FALSE(toggle.IsOn());
+    EXPECT_EQ(Background(), kBlack);
+    EXPECT_EQ(offs, 1);
+}
+
+class RotationTest : public ScreensFixture {
+protected:
+    static float Yaw(const engine::Transform& t) {
+        const glm::vec3 forward = t.Rotation() * glm::vec3(0.f, 0.f, 1.f);
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    }
+};
+
+TEST_F(RotationTest, StartsAtAWholeRandomYawBelowNinetyAndTurnsAtItsSpeed) {
+    Boot();
+    std::string objects;
+    for (int i = 0; i < 12; ++i) {
+        objects.append(R"({"name": "Spinner)").append(std::to_string(i));
+        objects.append(R"(", "rotation": [30, 0, 10], "components": [{"type": "Rotation"}]},)");
+    }
+    Load(objects + R"({"prefab": "Weathervane"})");
+    Frames(1);  // the start yaw, then one frame's turn of 25 / 60 degrees
+    std::set<int> starts;
+    std::vector<float> yaws;
+    for (int i = 0; i < 12; ++i) {
+        const engine::Transform& t = Named("Spinner" + std::to_string(i)).GetTransform();
+        EXPECT_EQ(Get<Rotation>("Spinner" + std::to_string(i)).RotSpeed(), 25.f);
+        const float start = Yaw(t) - 25.f / 60.f;
+        EXPECT_NEAR(start, std::round(start), 1e-3f);
+        EXPECT_GE(std::round(start), 0.f);
+        EXPECT_LT(std::round(start), 90.f);
+        starts.insert(static_cast<int>(std::round(start)));
+        // Pitch and roll are gone: the up axis is the world's.
+        EXPECT_NEAR(glm::dot(t.Up(), glm::vec3(0.f, 1.f, 0.f)), 1.f, 1e-5f);
+        yaws.push_back(Yaw(t));
+    }
+    EXPECT_GT(starts.size(), 1u);
+    const float vaneStart = Yaw(Named("Vane").GetTransform()) - 25.f / 60.f;
+    EXPECT_LT(vaneStart, 90.f);
+
+    Frames(24);  // 0.4 s: 10 degrees more
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(Yaw(Named("Spinner" + std::to_string(i)).GetTransform()) - yaws[i], 10.f, 1e-2f);
+}
+
+class CameraShakeTest : public ScreensFixture {
+protected:
+    void StartRig() {
+        Boot();
+        Load(R"({"id": "rig", "name": "CameraRig", "components": [
+              {"type": "Animator", "_controller": "CameraShake"}, {"type": "CameraShake", "CamerShakeAnimator": "@rig"}],
+            "children": [{"name": "Shake", "children": [{"name": "Camera", "position": [0, 2, -3]}]}]})");
+        Frames(2);
+    }
+    glm::vec3 ShakeOffset() { return Named("Shake").GetTransform().LocalPosition(); }
+    /// The farthest the shaken part strays over `seconds`.
+    float MaxOffset(double seconds) {
+        float farthest = 0.f;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            Frames(1);
+            farthest = std::max(farthest, glm::length(ShakeOffset()));
+        }
+        return farthest;
+    }
+};
+
+TEST_F(CameraShakeTest, TheTriggerShakesTheRigsCameraAndLetsItSettle) {
+    StartRig();
+    CameraShake* shake = CameraShake::Instance();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(MaxOffset(0.5), 0.f);
+
+    shake->ShakeCamera();
+    EXPECT_GT(MaxOffset(0.2), 0.1f);
+    Frames(30);
+    EXPECT_EQ(ShakeOffset(), glm::vec3(0.f));
+    EXPECT_EQ(Named("Camera").GetTransform().LocalPosition(), glm::vec3(0.f, 2.f, -3.f));
+
+    // Each kill shakes again, also while a shake plays.
+    shake->ShakeCamera();
+    Frames(6);
+    shake->ShakeCamera();
+    EXPECT_GT(MaxOffset(0.1), 0.1f);
+    EXPECT_EQ(Get<engine::Animator>("CameraRig").CurrentStateName(), "Shake");
+    for (const engine::LogLine& line : log.Lines())
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+}
+
+TEST_F(CameraShakeTest, NoRigMeansNoShake) {
+    Boot();
+    Load(R"({"name": "Ground"})");
+    EXPECT_EQ(CameraShake::Instance(), nullptr);
+}
+
+class SettingsPanelTest : public ScreensFixture {
+protected:
+    void StartPanel(float musicVolume, float masterVolume) {
+        framework::RegisterFrameworkAudioTypes(engine::TypeRegistry::Global());
+        BootWithUi();
+        engine::AudioDevice::Install(*world, {.silent = true});
+        Data().SetMusicVolume(musicVolume);
+        Data().SetMasterVolume(masterVolume);
+        for (const char* manager : {"TimeManager", "AudioGroupManager", "AudioSettingsManager"})
+            world->CreateObject(manager)->AddComponent(*engine::TypeRegistry::Global().Find(manager));
+        Load(R"({"prefab": "SettingsPanel"})");
+        Frames(1);
+    }
+    float MusicVolume() {
+        return framework::AudioGroupManager::Instance()->MusicGroup()->Settings().Volume();
+    }
+    float MasterVolume() { return framework::AudioSettingsManager::Instance()->Settings().Volume(); }
+    void Press(const std::string& name) {
+        Tap(Get<engine::RectTransform>(name));
+        RunFor(0.2);
+    }
+};
+
+TEST_F(SettingsPanelTest, SwitchesShowAndSetTheSavedVolumes) {
+    StartPanel(0.f, 1.f);
+    EXPECT_FALSE(Named("Panel").ActiveSelf());
+    Press("SettingsButton");
+    ASSERT_TRUE(Named("Panel").ActiveSelf());
+    EXPECT_FALSE(Get<Switch>("MusicSwitch").IsOn());
+    EXPECT_TRUE(Get<Switch>("SoundSwitch").IsOn());
+
+    Press("MusicSwitch");
+    EXPECT_EQ(MusicVolume(), 1.f);
+    EXPECT_EQ(Data().MusicVolume(), 1.f);
+    Press("SoundSwitch");
+    EXPECT_EQ(MasterVolume(), 0.f);
+    EXPECT_EQ(Data().MasterVolume(), 0.f);
+
+    Press("CloseButton");
+    EXPECT_FALSE(Named("Panel").ActiveSelf());
+    Press("SettingsButton");
+    EXPECT_TRUE(Get<Switch>("MusicSwitch").IsOn());
+    EXPECT_FALSE(Get<Switch>("SoundSwitch").IsOn());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+class AreaUnlockedScreenTest : public ScreensFixture {
+protected:
+    void StartMap() {
+        BootWithUi();
+        Store().SetInt("Goat", 1);  // opened in an earlier run
+        Load(R"({"id": "chunks", "name": "Chunks", "components": [{"type": "ChunkManager",
+                   "chunks": ["@main", "@goat", "@fox"]}]},
+                {"id": "main", "name": "Main", "components": [{"type": "Chunk", "_chunkID": "Main"}]},
+                {"id": "goat", "name": "GoatArea", "components": [{"type": "Chunk", "_chunkID": "Goat"}]},
+                {"id": "fox", "name": "FoxArea", "components": [{"type": "Chunk", "_chunkID": "Fox"}]},
+                {"name": "Hunter", "tag": "Player", "position": [5, 0, 7]},
+                {"prefab": "WinScreen"})");
+        Frames(2);
+    }
+};
+
+TEST_F(AreaUnlockedScreenTest, AnAreaOpenedDuringPlayShowsTheWinScreenOverTheHunter) {
+    StartMap();
+    EXPECT_FALSE(Named("Screen").ActiveSelf()) << "areas open from earlier runs show nothing";
+
+    Get<Chunk>("FoxArea").Activate(true, nullptr);
+    Frames(1);
+    ASSERT_TRUE(Named("Screen").ActiveSelf());
+    EXPECT_EQ(Named("WinParticles").GetTransform().Position(), glm::vec3(5.f, 1.5f, 7.f));
+    EXPECT_TRUE(Get<engine::ParticleSystem>("WinParticles").IsPlaying());
+    RunFor(2.5);
+    EXPECT_FLOAT_EQ(Get<engine::CanvasGroup>("UnlockNote").Alpha(), 1.f);
+
+    Tap(Get<engine::RectTransform>("ContinueButton"));
+    EXPECT_FALSE(Named("Screen").ActiveSelf());
+    Frames(10);
+    EXPECT_FALSE(Named("Screen").ActiveSelf()) << "the same area never shows it twice";
+}
+
+}  // namespace
+}  // namespace game::test
