@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 
@@ -26,6 +28,30 @@ public:
 private:
     std::shared_ptr<DeviceInput> _device;
 };
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUNTFIELD_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HUNTFIELD_ADDRESS_SANITIZER 1
+#endif
+
+/// In sanitizer builds only: keeps every shared library loaded so far in memory until the process
+/// ends. Closing the last window unloads the GL driver, and what the driver still holds would
+/// then reach the leak check as leaks that nothing can name.
+void KeepLibrariesLoaded() {
+#ifdef HUNTFIELD_ADDRESS_SANITIZER
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 Key KeyFromScancode(SDL_Scancode code) {
     switch (code) {
@@ -185,6 +211,7 @@ bool Window::TryOpen(const WindowOptions& options, int samples) {
 }
 
 void Window::Close() {
+    if (_state->window) KeepLibrariesLoaded();
     if (_state->context) {
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(_state->context);

@@ -1,9 +1,7 @@
 #pragma once
 // Shared by the render tests: an offscreen GL window (tests skip, saying why, only when no
 // GLES 3 context can be had at all) and small scene-building helpers.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cmath>
 #include <memory>
@@ -19,19 +17,6 @@
 #include "engine/render/Window.h"
 
 namespace engine::test {
-
-/// Keeps every shared library loaded so far in memory until the process ends. The GL driver is
-/// unloaded when its last window closes, and what it still holds would then reach the leak check
-/// of sanitizer builds as leaks that nothing can name.
-inline void KeepLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0])
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 /// A camera tagged "MainCamera" at `position` turned by Euler `degrees`.
 inline Camera& AddCamera(World& world, const glm::vec3& position, const glm::vec3& degrees = {0, 0, 0}) {

@@ -27,7 +27,6 @@ protected:
         _window = std::make_unique<Window>();
         if (!_window->Open({.title = "render test", .width = kWidth, .height = kHeight, .offscreen = true}))
             GTEST_SKIP() << "no OpenGL ES 3 context can be created here: " << _window->Error();
-        KeepLoadedLibraries();
         _world = std::make_unique<World>();
         _renderer = &_world->AddSystem<Renderer>();
         ASSERT_TRUE(_renderer->Initialize()) << _renderer->Error();
