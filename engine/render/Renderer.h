@@ -7,7 +7,7 @@
 //   Window window;  window.Open(options);               // before the renderer
 //   auto& renderer = world.AddSystem<Renderer>();
 //   if (!renderer.Initialize()) { /* renderer.Error() says why */ }
-//   renderer.SetUiSource([&]() -> const UiDrawList& { return ui.DrawList(); });
+//   renderer.SetUiSource([&]() -> const UiDrawList& { return ui.BuildDrawList(); });
 //   ... each frame: window.PumpEvents(world); world.RunFrame(dt);
 //       [renderer.Screenshot(path);]  window.Present();
 //
