@@ -153,7 +153,7 @@ protected:
         if (!component) throw std::runtime_error("no such component on " + name);
         return *component;
     }
-    /// A live copy of a prefab at a point, activated (prefab roots of animals start inactive).
+    /// A live copy of a prefab at a point.
     engine::GameObject& Spawn(const std::string& prefab, const glm::vec3& position) {
         engine::GameObject& clone = *world->Instantiate(world->GetResources().LoadPrefab(prefab), position,
                                                         glm::quat(1.f, 0.f, 0.f, 0.f));

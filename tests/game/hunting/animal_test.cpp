@@ -18,7 +18,7 @@ protected:
     Animal& PlaceGoat(const std::string& wanderOverrides = R"("_idleChance": 0)",
                       const std::string& extra = "") {
         Boot();
-        Load(Hud() + extra + R"(, {"prefab": "Goat", "name": "Goat", "overrides": {"WanderAI": {)" +
+        Load(Hud() + extra + R"(, {"prefab": "Goat", "name": "Goat", "active": false, "overrides": {"WanderAI": {)" +
              wanderOverrides + "}}}");
         Frames(1);
         return *Named("Goat").GetComponent<Animal>();
