@@ -21,6 +21,7 @@
 #include "engine/render/Window.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/core/TimeManager.h"
 #include "framework/extensions/DebugDraw.h"
 
 namespace app {
@@ -69,6 +70,7 @@ int App::Run() {
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
 
+        if (windowed) PauseWhileUnfocused(window);
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
         WriteExitFiles(world);
         exitCode = world.ExitCode();
@@ -103,6 +105,13 @@ bool App::OpenWindow(engine::Window& window) {
     }
     engine::Log::Info("huntfield: no window (" + window.Error() + "); running headless");
     return true;
+}
+
+void App::PauseWhileUnfocused(engine::Window& window) {
+    // The game's clock and its "Default" sounds stop while the player is away from the window.
+    window.SetFocusHandler([](bool focused) {
+        if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(!focused);
+    });
 }
 
 void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing) {
