@@ -8,7 +8,9 @@
 #include "game/territory/ExchangeProperties.h"
 #include "game/territory/MoneyFeedbackUI.h"
 #include "game/territory/ScreenAndServiceTypes.h"
+#include "game/territory/ScreenPin.h"
 #include "game/territory/Spawner.h"
+#include "game/territory/TriggerMoneyZone.h"
 #include "game/territory/UIManager.h"
 
 namespace game {
@@ -19,6 +21,8 @@ void RegisterTerritoryTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Chunk>("Chunk");
     registry.RegisterComponent<ChunkManager>("ChunkManager");
     registry.RegisterComponent<ChunkProgressCounter>("ChunkProgressCounter");
+    registry.RegisterComponent<TriggerMoneyZone>("TriggerMoneyZone");
+    registry.RegisterComponent<ScreenPin>("ScreenPin");
     registry.RegisterComponent<ButcherShop>("ButcherShop");
     registry.RegisterComponent<Spawner>("Spawner");
     registry.RegisterAsset<ExchangeProperties>("ExchangeProperties");

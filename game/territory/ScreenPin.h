@@ -1,0 +1,36 @@
+#pragma once
+// Holds the UI element on its object over a point of the 3D world, as seen by the main camera:
+// how labels of world displays (a purchase zone's counter) are drawn with screen-space canvases.
+// The element takes the target's scale relative to its first one, so that it shrinks and grows
+// with it, and collapses while the target is inactive or behind the camera. Runs after the
+// per-frame calls, with the other followers.
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class ScreenPin : public engine::Component {
+public:
+    static void Reflect(auto& type) {
+        type.Field("_target", &ScreenPin::_target).Field("_offset", &ScreenPin::_offset);
+    }
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::Ref<engine::Transform> _target;
+    // Added to the target's world position.
+    glm::vec3 _offset{0.f};
+    engine::Ref<engine::RectTransform> _rect;
+    float _referenceScale = 1.f;
+};
+
+}  // namespace game

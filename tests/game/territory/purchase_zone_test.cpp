@@ -1,0 +1,322 @@
+#include "game/territory/TriggerMoneyZone.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Text.h"
+#include "game/territory/Chunk.h"
+#include "game/territory/ChunkProgressCounter.h"
+#include "tests/game/territory/TerritoryFixture.h"
+
+namespace game::test {
+namespace {
+
+constexpr double kStep = 0.02;  // one physics step per frame
+
+struct Layout {
+    int price = 100;
+    int pointsPerStep = 10;
+    bool horizontal = true;
+    bool vertical = false;
+    bool withChunk = true;
+};
+
+/// Main and the locked Chicken north of it, with a wall between them on each side; the zone on
+/// Main's side of the border (8 wide along x, 3 deep) and its counter on the border line; the
+/// hunter far away in Main.
+std::string ZoneObjects(const Layout& layout) {
+    return HudObjects() + R"(,
+  {"id": "wallMain", "name": "WallMain", "components": [{"type": "BoxCollider"}]},
+  {"id": "wallChicken", "name": "WallChicken", "components": [{"type": "BoxCollider"}]},
+  {"name": "Chunks", "components": [{"type": "ChunkManager", "_moneyPointsPerFrame": )" +
+           std::to_string(layout.pointsPerStep) + R"(, "chunks": ["@main", "@chicken"]}]},
+  {"id": "main", "name": "Main", "components": [{"type": "Chunk", "_chunkID": "Main",
+      "_chunkBorders": [{"_borderChunk": "@chicken", "_borderCollider": "@wallMain"}]}]},
+  {"id": "chicken", "name": "Chicken", "active": false, "position": [0, 0, 30], "components": [
+    {"type": "Chunk", "_chunkID": "Chicken", "_price": )" +
+           std::to_string(layout.price) + R"(, "_counters": ["@counter"],
+      "_chunkBorders": [{"_borderChunk": "@main", "_borderCollider": "@wallChicken"}]}]},
+  {"id": "zone", "name": "Zone", "layer": 11, "position": [0, 0, 18.5], "components": [
+      {"type": "BoxCollider", "isTrigger": true, "size": [8, 2, 3], "center": [0, 1, 0]},
+      {"type": "TriggerMoneyZone", "_chunk": )" +
+           (layout.withChunk ? "\"@chicken\"" : "null") +
+           R"(, "_outline": "@outline", "_chunkProgress": "@counter"}],
+   "children": [{"id": "outline", "name": "Outline"}]},
+  {"id": "counter", "name": "Counter", "position": [0, 0, 20], "components": [
+      {"type": "ChunkProgressCounter", "_total": "@total", "_progress": "@progress", "_moneyTemplate": "prefab:Coin",
+       "_counter": "@board", "_offset": [1, 0, 1], "_horizontalMovement": )" +
+           (layout.horizontal ? "true" : "false") + R"(, "_verticalMovement": )" +
+           (layout.vertical ? "true" : "false") + R"(,
+       "_moneyPoints": ["@middle", "@end"], "min": -3, "max": 3}],
+   "children": [
+      {"id": "board", "name": "Board", "position": [0, 1.6, 0]},
+      {"id": "middle", "name": "Middle", "position": [0, 3.5, 2]},
+      {"id": "end", "name": "End", "position": [0, 0.3, 6]},
+      {"name": "Labels", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"id": "total", "name": "Total", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+        {"id": "progress", "name": "Progress", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
+  {"id": "hunter", "name": "Hunter", "tag": "Player", "position": [0, 0, 0],
+   "components": [{"type": "SphereCollider", "isMoving": true, "radius": 0.4, "center": [0, 0.5, 0]}]}
+)";
+}
+
+class PurchaseZoneTest : public TerritoryFixture {
+protected:
+    void SetUp() override {
+        TerritoryFixture::SetUp();
+        assets.Write("prefabs/Coin.json", ReadSource("assets/prefabs/Coin.json"));
+    }
+
+    void Start(int money, const Layout& layout = {}, int progress = -1) {
+        Boot();
+        Data().SetMoney(money);
+        if (progress >= 0) Store().SetInt("Chicken_progress", progress);
+        Load(ZoneObjects(layout));
+        Frames(1, kStep);
+    }
+    /// Puts the hunter in the zone; the enter notice comes with the next step.
+    void Enter(float x = 0.f) {
+        Named("Hunter").GetTransform().SetPosition({x, 0.f, 18.5f});
+        Frames(1, kStep);
+    }
+    void Leave() {
+        Named("Hunter").GetTransform().SetPosition({0.f, 0.f, 5.f});
+        Frames(1, kStep);
+    }
+    void Steps(int count) { Frames(count, kStep); }
+
+    Chunk& Chicken() { return Get<Chunk>("Chicken"); }
+    ChunkProgressCounter& Counter() { return Get<ChunkProgressCounter>("Counter"); }
+    std::string ProgressText() { return Get<engine::Text>("Progress").GetText(); }
+    int FlyingCoins() {
+        int flying = 0;
+        for (const auto& coin : Counter().MoneyList())
+            if (coin->ActiveSelf()) ++flying;
+        return flying;
+    }
+};
+
+TEST_F(PurchaseZoneTest, StartShowsThePriceAndStoredProgressOrSwitchesAnInertZoneOff) {
+    Start(0, {.price = 1200}, 350);
+    RunFor(0.2, kStep);
+    EXPECT_EQ(Get<engine::Text>("Total").GetText(), "1,200");
+    EXPECT_EQ(ProgressText(), "350");
+    EXPECT_TRUE(Get<engine::BoxCollider>("Zone").Enabled());
+    EXPECT_TRUE(Named("Outline").ActiveSelf());
+    EXPECT_EQ(Counter().MoneyList().size(), 8u);
+    EXPECT_EQ(Counter().FreeCoins(), 8);
+    EXPECT_EQ(FlyingCoins(), 0);
+
+    for (const bool activated : {true, false}) {
+        SCOPED_TRACE(activated ? "chunk already open" : "no chunk");
+        Boot();
+        if (activated) Store().SetInt("Chicken", 1);
+        Load(ZoneObjects({.withChunk = activated}));
+        Frames(1, kStep);
+        EXPECT_FALSE(Get<engine::BoxCollider>("Zone").Enabled());
+        EXPECT_FALSE(Named("Outline").ActiveSelf());
+        Enter();
+        Steps(10);
+        EXPECT_FALSE(Counter().IsEnabled());
+    }
+}
+
+TEST_F(PurchaseZoneTest, EachStepPaysUntilTheMoneyRunsOutAndThenTheCoinsStop) {
+    Start(25);
+    Enter();
+    EXPECT_EQ(Data().Money(), 25) << "the entering step pays nothing";
+    const std::pair<int, int> afterEachStep[] = {{15, 10}, {5, 20}, {0, 25}, {0, 25}};
+    for (const auto& [money, progress] : afterEachStep) {
+        Steps(1);
+        EXPECT_EQ(Data().Money(), money);
+        EXPECT_EQ(Chicken().MoneyProgress(), progress);
+    }
+    EXPECT_FALSE(Chicken().Activated());
+    RunFor(1.2, kStep);
+    EXPECT_EQ(ProgressText(), "25");
+    EXPECT_FALSE(Counter().IsEnabled()) << "out of money: the drop stops";
+    EXPECT_EQ(FlyingCoins(), 0);
+    EXPECT_TRUE(Named("Counter").ActiveSelf()) << "the counter stays shown while the hunter stands there";
+}
+
+TEST_F(PurchaseZoneTest, EnteringWithoutMoneyShowsTheCounterButDropsNoCoins) {
+    for (const int money : {0, -5}) {
+        SCOPED_TRACE(money);
+        Start(money);
+        Enter();
+        RunFor(2.0, kStep);
+        EXPECT_EQ(FlyingCoins(), 0);
+        EXPECT_EQ(Counter().FreeCoins(), 8);
+        EXPECT_EQ(Data().Money(), money);
+        EXPECT_FALSE(Store().HasKey("Chicken_progress"));
+        // Without money each step stops the drop; a stored debt makes the zone ignore the hunter.
+        EXPECT_EQ(Counter().IsEnabled(), money < 0);
+    }
+}
+
+TEST_F(PurchaseZoneTest, CoinsDropFromAboveTheHunterIntoTheChunkFromAPoolOfEight) {
+    Start(100000, {.price = 90000});
+    Enter(1.f);
+    RunFor(0.9, kStep);
+    EXPECT_EQ(FlyingCoins(), 0) << "coins wait for the appear move";
+    for (int i = 0; i < 20 && FlyingCoins() == 0; ++i)
+        Steps(1);
+    ASSERT_TRUE(Counter().IsEnabled());
+    ASSERT_EQ(FlyingCoins(), 1);
+    engine::GameObject* first = nullptr;
+    for (const auto& coin : Counter().MoneyList())
+        if (coin->ActiveSelf()) first = coin.Get();
+    const glm::vec3 start = first->GetTransform().Position();
+    EXPECT_NEAR(start.x, 1.f, 0.3f);
+    EXPECT_NEAR(start.y, 3.f, 0.3f) << "above the hunter";
+
+    int most = 0;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        most = std::max(most, FlyingCoins());
+        EXPECT_EQ(FlyingCoins() + Counter().FreeCoins(), 8);
+    }
+    EXPECT_GE(most, 4);
+    EXPECT_LE(most, 6) << "one coin every 0.1 s, each flying 0.5 s";
+}
+
+TEST_F(PurchaseZoneTest, LeavingMidPaymentStopsPayingAndHidesTheCounterHalfASecondLater) {
+    Start(10000, {.price = 5000});
+    Enter();
+    Steps(5);
+    EXPECT_EQ(Chicken().MoneyProgress(), 50);
+    RunFor(1.1, kStep);  // coins dropping
+    const int paid = Chicken().MoneyProgress();
+    ASSERT_GT(FlyingCoins(), 0);
+    Leave();
+    Steps(10);
+    EXPECT_EQ(Chicken().MoneyProgress(), paid);
+    EXPECT_EQ(Data().Money(), 10000 - paid);
+    EXPECT_GT(FlyingCoins(), 0) << "the hide waits half a second";
+    RunFor(0.4, kStep);
+    EXPECT_FALSE(Counter().IsEnabled());
+    EXPECT_EQ(FlyingCoins(), 0);
+    EXPECT_EQ(Counter().FreeCoins(), 8);
+    RunFor(2.0, kStep);
+    EXPECT_EQ(Counter().FreeCoins(), 8) << "coins stopped in flight never come back twice";
+
+    Enter();
+    Steps(3);
+    EXPECT_EQ(Chicken().MoneyProgress(), paid + 30) << "paying goes on from the stored progress";
+}
+
+TEST_F(PurchaseZoneTest, ReenteringBeforeTheHideStopsTheCoinsUntilTheNewAppearMoveEnds) {
+    Start(100000, {.price = 90000});
+    Enter();
+    RunFor(1.5, kStep);
+    ASSERT_GT(FlyingCoins(), 0);
+    Leave();
+    RunFor(0.2, kStep);
+    Enter();
+    RunFor(0.4, kStep);  // the pending hide has fired
+    EXPECT_FALSE(Counter().IsEnabled());
+    EXPECT_EQ(FlyingCoins(), 0);
+    RunFor(0.7, kStep);  // the appear move of the new entry ends
+    EXPECT_TRUE(Counter().IsEnabled());
+    RunFor(0.3, kStep);
+    EXPECT_GT(FlyingCoins(), 0);
+}
+
+TEST_F(PurchaseZoneTest, PayingThePriceOpensTheChunkOnTheNextStepAndReturnsTheExcess) {
+    Start(5000, {.price = 2000, .pointsPerStep = 30});
+    Enter();
+    for (int step = 1; step <= 67; ++step) {
+        Steps(1);
+        ASSERT_EQ(Chicken().MoneyProgress(), 30 * step);
+        ASSERT_EQ(Data().Money(), 5000 - 30 * step);
+    }
+    EXPECT_FALSE(Chicken().Activated()) << "the finish comes on the next step";
+    Steps(1);
+    EXPECT_TRUE(Chicken().Activated());
+    EXPECT_EQ(Store().GetInt("Chicken"), 1);
+    EXPECT_EQ(Data().Money(), 3000) << "the 10 paid beyond the price come back";
+    EXPECT_FALSE(Get<engine::BoxCollider>("WallChicken").Enabled());
+    EXPECT_TRUE(Get<engine::BoxCollider>("WallMain").Enabled()) << "drops when the chunk has grown in";
+
+    RunFor(1.1, kStep);
+    EXPECT_EQ(Data().Money(), 3000) << "returned once, nothing paid after the finish";
+    EXPECT_EQ(Chicken().MoneyProgress(), 2010);
+    EXPECT_EQ(ProgressText(), "1,980") << "the step that reached the price left the label alone";
+    EXPECT_FALSE(Counter().IsEnabled());
+    EXPECT_EQ(FlyingCoins(), 0);
+    EXPECT_EQ(Named("Outline").GetTransform().LocalScale(), glm::vec3(0.f));
+    EXPECT_EQ(Named("Counter").GetTransform().LocalScale(), glm::vec3(0.f));
+    EXPECT_FALSE(Get<engine::BoxCollider>("WallMain").Enabled());
+    EXPECT_TRUE(Get<engine::BoxCollider>("Zone").Enabled()) << "the zone stays on, doing nothing";
+    Leave();
+    Enter();
+    RunFor(1.5, kStep);
+    EXPECT_FALSE(Counter().IsEnabled());
+}
+
+TEST_F(PurchaseZoneTest, ThePanelStaysInFrontOfTheHunterWithinItsBounds) {
+    struct Case {
+        bool horizontal, vertical;
+        glm::vec3 hunter, panel;
+    };
+    const Case cases[] = {
+        {true, false, {1.f, 0.f, 18.f}, {2.f, 1.6f, 20.f}},   // x + offset
+        {true, false, {10.f, 0.f, 18.f}, {3.f, 1.6f, 20.f}},  // held at max
+        {true, true, {-9.f, 0.f, 18.f}, {-3.f, 1.6f, 20.f}},  // horizontal wins
+        {false, true, {5.f, 0.f, 1.5f}, {0.f, 1.6f, 2.5f}},   // z + offset
+        {false, true, {5.f, 0.f, -8.f}, {0.f, 1.6f, -3.f}},   // held at min
+        {false, false, {1.f, 0.f, 18.f}, {0.f, 0.f, 0.f}},    // neither: the world origin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.horizontal << c.vertical << " hunter " << c.hunter.x << ", " << c.hunter.z);
+        Start(0, {.horizontal = c.horizontal, .vertical = c.vertical});
+        Enter();
+        Named("Hunter").GetTransform().SetPosition(c.hunter);
+        Frames(2, kStep);
+        const glm::vec3 panel = Named("Board").GetTransform().Position();
+        EXPECT_NEAR(panel.x, c.panel.x, 1e-4f);
+        EXPECT_NEAR(panel.y, c.panel.y, 1e-4f);
+        EXPECT_NEAR(panel.z, c.panel.z, 1e-4f);
+    }
+}
+
+TEST_F(PurchaseZoneTest, ProgressPaidIntoALockedChunkSurvivesARestart) {
+    const std::filesystem::path save = assets.Root() / "save";
+    const auto boot = [&] {
+        world.reset();
+        engine::WorldOptions options;
+        options.assetRoot = assets.Root();
+        world = std::make_unique<engine::World>(options);
+        ASSERT_TRUE(world->AddSystem<engine::Preferences>().Store().Open(save));
+        world->AddSystem<engine::PhysicsWorld>();
+        world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
+        world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
+    };
+    boot();
+    Data().SetMoney(200);
+    Load(ZoneObjects({.price = 150}));
+    Frames(1, kStep);
+    Enter();
+    Steps(7);
+    EXPECT_EQ(Chicken().MoneyProgress(), 70);
+
+    boot();
+    Load(ZoneObjects({.price = 150}));
+    Frames(1, kStep);
+    EXPECT_EQ(Data().Money(), 130);
+    EXPECT_FALSE(Chicken().Activated());
+    RunFor(0.2, kStep);
+    EXPECT_EQ(ProgressText(), "70");
+    Enter();
+    Steps(8);
+    EXPECT_EQ(Chicken().MoneyProgress(), 150);
+    Steps(1);
+    EXPECT_TRUE(Chicken().Activated());
+    EXPECT_EQ(Data().Money(), 50);
+}
+
+}  // namespace
+}  // namespace game::test
