@@ -127,6 +127,15 @@ void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& s
         auto& renderer = world.AddSystem<engine::Renderer>();
         if (!renderer.Initialize()) throw std::runtime_error("renderer: " + renderer.Error());
         renderer.SetUiSource([&ui]() -> const engine::UiDrawList& { return ui.BuildDrawList(); });
+        if (_options.debugDraw) {
+            renderer.SetOverlaySource([&world] {
+                std::vector<engine::OverlayShape> shapes;
+                for (const framework::DebugShape& shape : framework::DebugDraw::Of(world).Shapes())
+                    shapes.push_back(
+                        {shape.kind == framework::DebugShapeKind::Sphere, shape.Model(), shape.color});
+                return shapes;
+            });
+        }
     }
 }
 

@@ -22,6 +22,20 @@ size_t RenderScene::PairHash::operator()(const std::pair<const void*, const void
     return std::hash<uintptr_t>()(a * 31 + b);
 }
 
+void RenderScene::AddInstance(const std::shared_ptr<const MeshData>& mesh,
+                              std::shared_ptr<const Material> material, const glm::mat4& model) {
+    const auto key = std::make_pair<const void*, const void*>(mesh.get(), material.get());
+    auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
+    if (added) _batches.push_back({mesh, std::move(material), {}});
+    MeshBatch& batch = _batches[it->second];
+    const MeshBounds& bounds = batch.mesh->Bounds();
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    batch.instances.push_back(
+        {model, glm::vec3(model * glm::vec4(bounds.center, 1.f)), bounds.radius * scale});
+    ++_instanceCount;
+}
+
 void RenderScene::Collect(World& world) {
     // Batches keep their storage from frame to frame; only pairs no longer drawn are dropped.
     for (MeshBatch& batch : _batches)
@@ -44,20 +58,8 @@ void RenderScene::Collect(World& world) {
                     if (!renderer.Mesh()) continue;
                     std::shared_ptr<const Material> material = renderer.GetMaterial();
                     if (!material) material = Material::Default();
-                    const auto key =
-                        std::make_pair<const void*, const void*>(renderer.Mesh().get(), material.get());
-                    auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
-                    if (added) _batches.push_back({renderer.Mesh(), std::move(material), {}});
-                    MeshBatch& batch = _batches[it->second];
-
-                    const glm::mat4& model = object.GetTransform().LocalToWorldMatrix();
-                    const MeshBounds& bounds = batch.mesh->Bounds();
-                    const float scale =
-                        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
-                    batch.instances.push_back(
-                        {model, glm::vec3(model * glm::vec4(bounds.center, 1.f)), bounds.radius * scale});
-                    ++_instanceCount;
+                    AddInstance(renderer.Mesh(), std::move(material),
+                                object.GetTransform().LocalToWorldMatrix());
                 } else if (type == typeid(Camera)) {
                     if (!_camera && object.CompareTag("MainCamera"))
                         _camera = static_cast<Camera*>(component.get());

@@ -40,6 +40,10 @@ public:
     /// Camera::Main and DirectionalLight::Find would give them. Batches come in the order their pair was
     /// first seen, instances in hierarchy order.
     void Collect(World& world);
+    /// Adds one instance to the batch of its mesh and material (after Collect, for shapes that
+    /// come from elsewhere than mesh renderers).
+    void AddInstance(const std::shared_ptr<const MeshData>& mesh, std::shared_ptr<const Material> material,
+                     const glm::mat4& model);
 
     Camera* MainCamera() const { return _camera; }
     DirectionalLight* Light() const { return _light; }

@@ -26,6 +26,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/ShadowMap.h"
@@ -62,6 +63,7 @@ struct InstancedDraw {
 
 struct Renderer::Gpu {
     SDL_GLContext context = nullptr;
+    std::unordered_map<uint32_t, std::shared_ptr<const Material>> overlayMaterials;
     GlProgram meshProgram;
     GlProgram shadowProgram;
     GpuMeshCache meshes;
@@ -187,6 +189,21 @@ void Renderer::OnRender(World& world) {
         _gpu->ReportOnce(LogLevel::Error, "renderer: GL error " + Hex(code) + " while drawing a frame");
 }
 
+void Renderer::AddOverlay(Gpu& gpu) {
+    static const std::shared_ptr<const MeshData> box = BuildPrimitive("Box");
+    static const std::shared_ptr<const MeshData> sphere = BuildPrimitive("Sphere");
+    for (const OverlayShape& shape : _overlaySource()) {
+        // One material per colour, kept so that the batches stay the same from frame to frame.
+        const Color& c = shape.color;
+        const uint32_t key = (static_cast<uint32_t>(c.r * 255.f) << 24) |
+                             (static_cast<uint32_t>(c.g * 255.f) << 16) |
+                             (static_cast<uint32_t>(c.b * 255.f) << 8) | static_cast<uint32_t>(c.a * 255.f);
+        auto& material = gpu.overlayMaterials[key];
+        if (!material) material = std::make_shared<Material>(c.WithAlpha(std::min(c.a, 0.6f)), false, true);
+        gpu.scene.AddInstance(shape.sphere ? sphere : box, material, shape.model);
+    }
+}
+
 void Renderer::DrawScene(World& world) {
     Gpu& gpu = *_gpu;
     const Screen& screen = world.GetScreen();
@@ -199,6 +216,7 @@ void Renderer::DrawScene(World& world) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     gpu.scene.Collect(world);
+    if (_overlaySource) AddOverlay(gpu);
     Camera* camera = gpu.scene.MainCamera();
     if (!camera) {
         gpu.ReportOnce(LogLevel::Warning,

@@ -17,6 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Color.h"
 
 #include "engine/core/WorldSystem.h"
 #include "engine/render/RenderStats.h"
@@ -25,6 +30,13 @@
 namespace engine {
 
 struct UiDrawList;
+
+/// A debug shape drawn over the scene: a unit cube or a sphere of diameter 1 under `model`.
+struct OverlayShape {
+    bool sphere = false;
+    glm::mat4 model{1.f};
+    Color color;
+};
 
 class Renderer : public WorldSystem {
 public:
@@ -39,6 +51,10 @@ public:
     /// Where the UI's triangles come from: called once a frame, after the 3D scene is drawn,
     /// and expected to return this frame's list.
     void SetUiSource(std::function<const UiDrawList&()> source) { _uiSource = std::move(source); }
+    /// Debug shapes of this frame, drawn unlit and see-through with the scene; none by default.
+    void SetOverlaySource(std::function<std::vector<OverlayShape>()> source) {
+        _overlaySource = std::move(source);
+    }
 
     void OnRender(World& world) override;
 
@@ -54,12 +70,14 @@ public:
 private:
     struct Gpu;
     void DrawScene(World& world);
+    void AddOverlay(Gpu& gpu);
 
     std::unique_ptr<Gpu> _gpu;
     std::string _error;
     bool _initialized = false;
     bool _failed = false;
     std::function<const UiDrawList&()> _uiSource;
+    std::function<std::vector<OverlayShape>()> _overlaySource;
     RenderStats _stats;
 };
 

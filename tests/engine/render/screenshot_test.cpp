@@ -52,6 +52,22 @@ protected:
     Renderer* _renderer = nullptr;
 };
 
+TEST_F(Screenshot, OverlayShapesBlendOverTheSceneOnlyWhileGiven) {
+    Camera& camera = AddCamera(world(), {0, 0, -5});
+    camera.SetBackgroundColor(kSky);
+    std::vector<OverlayShape> shapes = {{false, glm::mat4(1.f), kRed}};
+    _renderer->SetOverlaySource([&shapes] { return shapes; });
+    const RgbaImage withBox = Frame();
+    // Drawn see-through: red over the sky, but not opaque red.
+    const glm::u8vec4 centre = withBox.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 180);
+    EXPECT_LT(centre.b, 200);
+    EXPECT_GT(centre.b, 40);
+    EXPECT_TRUE(PixelNear(withBox, 2, 2, kSky));
+    shapes.clear();
+    EXPECT_TRUE(PixelNear(Frame(), kWidth / 2, kHeight / 2, kSky));
+}
+
 TEST_F(Screenshot, RedBoxAtCentreOnSky) {
     Camera& camera = AddCamera(world(), {0, 0, -5});
     camera.SetBackgroundColor(kSky);
