@@ -83,9 +83,9 @@ protected:
         RegisterTerritoryTypes(registry);
         framework::OrvaneSettings::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(false);
-        // The game's own records and prefabs, and the sounds they name.
+        // The game's own records and prefabs, and the sounds and pictures they name.
         const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
-        for (const char* folder : {"resources", "prefabs", "sounds"})
+        for (const char* folder : {"resources", "prefabs", "sounds", "sprites"})
             for (const auto& entry : std::filesystem::directory_iterator(source / folder))
                 std::filesystem::copy_file(entry.path(), assets.Root() / folder / entry.path().filename(),
                                            std::filesystem::copy_options::overwrite_existing);
