@@ -51,9 +51,11 @@ void Spawner::ActivateAll() {
         if (!animal) continue;
         const glm::vec3 centre = _animalsContainer->Position();
         const float radius = _chunk->Radius();
-        WanderAI& ai = *animal->AI();
-        ai.randomX = {centre.x - radius, centre.x + radius};
-        ai.randomZ = {centre.z - radius, centre.z + radius};
+        // Looked up on the object: a clone made inactive has not been set up by its Awake yet.
+        WanderAI* ai = animal->GetComponent<WanderAI>();
+        if (!ai) throw engine::NullReferenceError();
+        ai->randomX = {centre.x - radius, centre.x + radius};
+        ai->randomZ = {centre.z - radius, centre.z + radius};
         engine::Ref<Spawner> self(this);
         const auto id = animal->OnAnimalDeath.Add([self](float delay) {
             if (self) self->ReactivateDead(delay);

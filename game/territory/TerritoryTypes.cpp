@@ -1,6 +1,7 @@
 #include "game/territory/TerritoryTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/territory/BorderFence.h"
 #include "game/territory/ButcherShop.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkManager.h"
@@ -25,6 +26,7 @@ void RegisterTerritoryTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ScreenPin>("ScreenPin");
     registry.RegisterComponent<ButcherShop>("ButcherShop");
     registry.RegisterComponent<Spawner>("Spawner");
+    registry.RegisterComponent<BorderFence>("BorderFence");
     registry.RegisterAsset<ExchangeProperties>("ExchangeProperties");
     RegisterScreenAndServiceTypes(registry);
 }

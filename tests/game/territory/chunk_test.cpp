@@ -231,3 +231,28 @@ TEST_F(ChunkTest, InstanceIsFoundAgainAfterTheSceneReloads) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(ChunkTest, AFenceSinksAwayWhenItsWallOpensAndRisesWhenItCloses) {
+    Boot();
+    Load(R"({"id": "wall", "name": "Wall", "components": [{"type": "BoxCollider"},
+              {"type": "BorderFence", "_wall": "@wall", "_model": "@model"}],
+             "children": [{"id": "model", "name": "Model", "scale": [1, 2, 1]}]})");
+    Frames(1);
+    engine::GameObject& model = Named("Model");
+    EXPECT_TRUE(model.ActiveSelf());
+    Get<engine::BoxCollider>("Wall").SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(model.ActiveSelf()) << "sinking";
+    RunFor(0.7);
+    EXPECT_FALSE(model.ActiveSelf());
+    Get<engine::BoxCollider>("Wall").SetEnabled(true);
+    RunFor(0.7);
+    EXPECT_TRUE(model.ActiveSelf());
+    EXPECT_EQ(model.GetTransform().LocalScale(), glm::vec3(1.f, 2.f, 1.f));
+}
+
+}  // namespace
+}  // namespace game::test

@@ -13,13 +13,14 @@ class SpawnerTest : public TerritoryFixture {
 protected:
     /// A chunk of radius 6 whose spawner fills the container at (20, 0, 30) up to `maxCount`
     /// around the offset (-10, 5, 4); `presentChildren` inactive animals already sit in it.
-    Spawner& Start(int maxCount, int presentChildren = 0, bool enabled = true) {
+    Spawner& Start(int maxCount, int presentChildren = 0, bool enabled = true, bool activeTemplate = true) {
         assets.Resource("Beast", R"({"type": "AnimalProperties", "_health": 2, "_speed": 2, "_maxSpeed": 4,
                                       "_lootPiecesCount": 2, "_lootPointsInOnePiece": 3})");
         assets.Prefab("Piece", R"({"id": "piece", "components": [{"type": "SphereCollider"},
                                      {"type": "Loot", "_collider": "@piece"}]})");
-        assets.Prefab("Beast",
-                      R"({"id": "beast", "components": [{"type": "BoxCollider"}, {"type": "Animator"},
+        assets.Prefab("Beast", std::string(R"({"id": "beast", "active": )") +
+                                   (activeTemplate ? "true" : "false") +
+                                   R"(, "components": [{"type": "BoxCollider"}, {"type": "Animator"},
             {"type": "WanderAI", "_animator": "@beast", "_animal": "@beast", "minWaitTime": 0.5, "maxWaitTime": 1},
             {"type": "LootController", "_lootTemplate": "prefab:Piece", "_animal": "@beast"},
             {"type": "Animal", "_animalProperties": "Beast", "_lootController": "@beast", "_mesh": "@body",
@@ -64,6 +65,15 @@ TEST_F(SpawnerTest, FillsTheContainerUpToTheCountAndTracksOnlyItsOwn) {
         if (child->GetGameObject().Name() == "Present") {
             EXPECT_FALSE(child->GetGameObject().ActiveSelf()) << "never activated";
         }
+}
+
+TEST_F(SpawnerTest, ClonesOfAnInactiveTemplateAreSetUpAndActivated) {
+    Spawner& spawner = Start(2, 0, true, false);
+    ASSERT_EQ(spawner.Animals().size(), 2u);
+    for (const auto& animal : spawner.Animals()) {
+        EXPECT_TRUE(animal->GetGameObject().ActiveSelf());
+        EXPECT_EQ(animal->AI()->randomX, glm::vec2(14.f, 26.f));
+    }
 }
 
 TEST_F(SpawnerTest, SpawnPointsLieInTheDiscAroundTheOffsetAtGroundHeight) {
