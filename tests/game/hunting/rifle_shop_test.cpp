@@ -13,6 +13,7 @@
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleUiProps.h"
 #include "game/territory/UIManager.h"
+#include "tests/game/hunting/HuntingFixture.h"
 #include "tests/game/territory/TerritoryFixture.h"
 
 namespace game::test {
@@ -282,7 +283,8 @@ TEST_F(RifleShopTest, EquippingRaisesTheTypeFirstAndListenersOfTheSecondSeeTheNe
 }
 
 TEST_F(RifleShopTest, EquippingARifleTheHunterDoesNotCarryChangesNothing) {
-    RifleShop& shop = OpenedShop(0, {{"Crossbow", 1}, {"Scope Rifle", 1}}, static_cast<int>(RifleType::Optic));
+    RifleShop& shop =
+        OpenedShop(0, {{"Crossbow", 1}, {"Scope Rifle", 1}}, static_cast<int>(RifleType::Optic));
     for (int i = 0; i < 3; ++i)
         Click("Right");
     EXPECT_EQ(Label(), "Select");
@@ -367,6 +369,74 @@ TEST_F(RifleShopTest, OnlyTheHunterEnteringTheTriggerOpensTheShop) {
     Named("Walker").GetTransform().SetPosition({0.5f, 0.f, 0.f});
     RunFor(0.1);
     EXPECT_TRUE(Named("ShopPanel").ActiveSelf());
+}
+
+/// The shop as the game scene places it, with the game's hunter, records and pictures.
+class RifleShopPrefabTest : public HuntingFixture {
+protected:
+    void SetUp() override {
+        HuntingFixture::SetUp();
+        // The panel's pictures and fonts.
+        const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
+        for (const char* folder : {"sprites", "fonts"})
+            for (const auto& entry : std::filesystem::directory_iterator(source / folder))
+                std::filesystem::copy_file(entry.path(), assets.Root() / folder / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+    void Click(const std::string& button) {
+        Named(button).GetComponent<engine::Button>()->OnClick().Invoke();
+    }
+    std::string Label() { return Get<engine::Text>("Buy Label").GetText(); }
+};
+
+TEST_F(RifleShopPrefabTest, WalkingInOpensTheShopWhoseButtonsPageBuyEquipAndClose) {
+    Boot();
+    Data().SetMoney(400);
+    Load(Hud() + "," + MainCamera() + R"(, {"prefab": "RifleShop", "position": [6, 0, 6]},)" + HunterScene());
+    Frames(2);
+    RifleShop& shop = *RifleShop::Instance();
+    EXPECT_FALSE(Named("Shop Panel").ActiveSelf());
+    Named("Hunter").GetTransform().SetPosition({6.f, 0.f, 3.8f});
+    RunFor(0.3);
+    ASSERT_TRUE(Named("Shop Panel").ActiveSelf());
+    EXPECT_TRUE(shop.IsInShop());
+    EXPECT_EQ(Label(), "Selected");
+
+    // Each page's bars show its rifle's stats; the chain runs through all four rifles.
+    std::vector<RifleType> shown;
+    for (RifleUiProps* page = shop.Current(); page; page = page->Next()) {
+        shown.push_back(page->Properties()->RifleType());
+        EXPECT_EQ(page->Next() ? page->Next()->Previous() : page, page);
+    }
+    EXPECT_EQ(shown, (std::vector<RifleType>{RifleType::Default, RifleType::Optic, RifleType::Sniper,
+                                             RifleType::Crossbow}));
+    Click("Right");
+    Frames(1);
+    EXPECT_TRUE(Named("Page Optic").ActiveSelf());
+    EXPECT_FALSE(Named("Page Default").ActiveSelf());
+    EXPECT_EQ(Label(), "400");
+    const float damage = shop.Current()->Properties()->DamagePoints() * shop.DamageMultiplier();
+    const auto segment = [&](int i) {
+        engine::Transform* fill =
+            Named("Page Optic").GetTransform().Find("Damage Segment " + std::to_string(i) + "/Fill");
+        return fill ? fill->GetGameObject().GetComponent<engine::Image>()->FillAmount() : -1.f;
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(segment(i), std::clamp(damage - static_cast<float>(i), 0.f, 1.f)) << i;
+
+    Click("Buy");
+    EXPECT_EQ(Data().Money(), 0);
+    EXPECT_EQ(Data().CurrentRifle(), static_cast<int>(RifleType::Optic));
+    EXPECT_TRUE(Named("OpticRifle").ActiveSelf());
+    EXPECT_FALSE(Named("DefaultRifle").ActiveSelf());
+    EXPECT_EQ(Label(), "Selected");
+
+    Click("Close");
+    RunFor(0.3);
+    EXPECT_FALSE(Named("Shop Panel").ActiveSelf());
+    EXPECT_FALSE(shop.IsInShop());
+    for (const auto& line : log.Lines())
+        ADD_FAILURE() << line.text;
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkProgressCounter.h"
+#include "tests/game/hunting/HuntingFixture.h"
 #include "tests/game/territory/TerritoryFixture.h"
 
 namespace game::test {
@@ -316,6 +320,92 @@ TEST_F(PurchaseZoneTest, ProgressPaidIntoALockedChunkSurvivesARestart) {
     Steps(1);
     EXPECT_TRUE(Chicken().Activated());
     EXPECT_EQ(Data().Money(), 50);
+}
+
+/// A zone and its counter as the game scene places them, with the game's hunter, pictures and
+/// fonts: north of Main, the counter's panel sliding along the border between x = 1 and 7.
+class PurchaseZonePrefabTest : public HuntingFixture {
+protected:
+    void SetUp() override {
+        HuntingFixture::SetUp();
+        const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
+        for (const char* folder : {"sprites", "fonts"})
+            for (const auto& entry : std::filesystem::directory_iterator(source / folder))
+                std::filesystem::copy_file(entry.path(), assets.Root() / folder / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+    static std::string Scene() {
+        return Hud() + "," + MainCamera() + "," + HunterScene() + R"(,
+  {"id": "wallMain", "name": "WallMain", "components": [{"type": "BoxCollider", "size": [30, 2, 0.5]}],
+   "position": [0, 0, 15]},
+  {"name": "Chunks", "components": [{"type": "ChunkManager", "chunks": ["@main", "@chicken"]}]},
+  {"id": "main", "name": "Main", "components": [{"type": "Chunk", "_chunkID": "Main",
+      "_chunkBorders": [{"_borderChunk": "@chicken", "_borderCollider": "@wallMain"}]}]},
+  {"id": "chicken", "name": "Chicken", "active": false, "position": [0, 0, 30], "components": [
+    {"type": "Chunk", "_chunkID": "Chicken", "_price": 2000, "_icon": "ChunkChicken",
+     "_counters": ["@counterChicken"]}]},
+  {"prefab": "PurchaseZone", "id": "zoneChicken", "position": [4, 0, 13],
+   "overrides": {"TriggerMoneyZone": {"_chunk": "@chicken", "_chunkProgress": "@counterChicken"}},
+   "children": [{"prefab": "ProgressCounter", "id": "counterChicken", "position": [0, 0, 1.75],
+                 "overrides": {"ChunkProgressCounter": {"min": 1, "max": 7}}}]})";
+    }
+    ChunkProgressCounter& Counter() { return Get<ChunkProgressCounter>("ProgressCounter"); }
+};
+
+TEST_F(PurchaseZonePrefabTest, TheHunterBuysTheChunkThroughTheZoneAndItsCounterShowsTheWay) {
+    Boot();
+    Data().SetMoney(3000);
+    Load(Scene());
+    RunFor(0.3);
+    EXPECT_EQ(Get<engine::Text>("Total").GetText(), "2,000");
+    EXPECT_EQ(Get<engine::Text>("Progress").GetText(), "0");
+    ASSERT_TRUE(Get<engine::Image>("Icon").GetSprite());
+    EXPECT_EQ(Get<engine::Image>("Icon").GetSprite(),
+              world->GetResources().Load<engine::Sprite>("ChunkChicken"));
+    EXPECT_EQ(Counter().Follower(), &Named("Hunter").GetTransform())
+        << "the hunter is followed from the start";
+    EXPECT_NEAR(Named("Board").GetTransform().Position().x, 1.f, 1e-4f)
+        << "held at the zone's end nearest him";
+
+    // The counter's labels stand over the board on the screen, and fold away behind the camera.
+    const auto onScreen = [&] {
+        const glm::vec3 expected =
+            engine::Camera::Main(*world)->WorldToScreenPoint(Named("Board").GetTransform().Position());
+        const glm::vec2 centre = Get<engine::RectTransform>("Counter UI").LocalToWindow({0.f, 0.f});
+        EXPECT_NEAR(centre.x, expected.x, 0.5f);
+        EXPECT_NEAR(centre.y, expected.y, 0.5f);
+    };
+    onScreen();
+    EXPECT_EQ(Named("Counter UI").GetTransform().LocalScale(), glm::vec3(1.f));
+    engine::Transform& camera = Named("Main Camera").GetTransform();
+    camera.SetPosition({0.f, 11.f, 30.f});
+    Frames(1);
+    EXPECT_EQ(Named("Counter UI").GetTransform().LocalScale(), glm::vec3(0.f));
+    camera.SetPosition({4.f, 11.f, 4.f});
+    Frames(1);
+    onScreen();
+    EXPECT_EQ(Named("Counter UI").GetTransform().LocalScale(), glm::vec3(1.f));
+
+    Named("Hunter").GetTransform().SetPosition({5.f, 0.f, 13.f});
+    RunFor(1.5);
+    EXPECT_NEAR(Named("Board").GetTransform().Position().x, 5.f, 1e-4f);
+    EXPECT_GT(Get<Chunk>("Chicken").MoneyProgress(), 0);
+    int flying = 0;
+    for (const auto& coin : Counter().MoneyList())
+        flying += coin->ActiveSelf() ? 1 : 0;
+    EXPECT_GT(flying, 0);
+
+    RunFor(4.0);
+    EXPECT_TRUE(Get<Chunk>("Chicken").Activated());
+    EXPECT_TRUE(Named("Chicken").ActiveSelf());
+    EXPECT_EQ(Data().Money(), 1000);
+    RunFor(1.2);
+    EXPECT_FALSE(Get<engine::BoxCollider>("WallMain").Enabled());
+    EXPECT_EQ(Named("Outline").GetTransform().LocalScale(), glm::vec3(0.f));
+    EXPECT_NEAR(Named("Counter UI").GetTransform().LocalScale().x, 0.f, 1e-4f)
+        << "the labels shrink with the counter";
+    for (const auto& line : log.Lines())
+        ADD_FAILURE() << line.text;
 }
 
 }  // namespace
