@@ -117,7 +117,7 @@ class CoreLoopTest(GameRun):
         # An area bought in the first run: its activation is stored under its name.
         db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
         with db:
-            db.execute("UPDATE prefs SET value = 1 WHERE key = 'Chicken'")
+            db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('Chicken', 0, 1)")
         db.close()  # the game refuses a save that another process holds open
         dump = self.path("objects.json")
         second = self.run_game(240, save, extra=["--dump-objects", dump])
