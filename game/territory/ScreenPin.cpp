@@ -16,7 +16,9 @@ void ScreenPin::Start() {
 
 void ScreenPin::LateUpdate() {
     engine::Transform& own = GetTransform();
-    const engine::Camera* camera = engine::Camera::Main(GetWorld());
+    // Looked up again only when the one held is gone, since the lookup walks the scene.
+    if (!_camera) _camera = engine::Camera::Main(GetWorld());
+    const engine::Camera* camera = _camera.Get();
     if (!camera || !_rect || !_target->GetGameObject().ActiveInHierarchy()) {
         own.SetLocalScale(glm::vec3(0.f));
         return;

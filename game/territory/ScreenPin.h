@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Camera;
 class RectTransform;
 class Transform;
 }  // namespace engine
@@ -30,6 +31,7 @@ private:
     // Added to the target's world position.
     glm::vec3 _offset{0.f};
     engine::Ref<engine::RectTransform> _rect;
+    engine::Ref<engine::Camera> _camera;
     float _referenceScale = 1.f;
 };
 
