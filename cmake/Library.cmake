@@ -1,5 +1,9 @@
 # One library target per source folder. Sources are the folder's .cpp files; the include root is
 # the project root, so includes read "engine/core/GameObject.h".
+# Standard and maths headers nearly every file includes, parsed once per target (a release build
+# took about a third less CPU time with them).
+set(HUNTFIELD_COMMON_HEADERS <algorithm> <functional> <memory> <string> <string_view> <unordered_map> <vector>
+    <glm/vec3.hpp> <glm/gtc/quaternion.hpp> <glm/mat4x4.hpp>)
 set(HUNTFIELD_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 function(huntfield_library target dir)
@@ -9,6 +13,7 @@ function(huntfield_library target dir)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${HUNTFIELD_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    target_precompile_headers(${target} PRIVATE ${HUNTFIELD_COMMON_HEADERS})
     set_property(GLOBAL APPEND PROPERTY HUNTFIELD_LIBRARIES ${target})
 endfunction()
 
@@ -23,6 +28,7 @@ function(huntfield_test target dir)
     target_compile_options(${target} PRIVATE ${HUNTFIELD_WARNINGS})
     target_compile_definitions(${target} PRIVATE HUNTFIELD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_precompile_headers(${target} PRIVATE ${HUNTFIELD_COMMON_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
         PROPERTIES ENVIRONMENT "HUNTFIELD_ASSETS=${CMAKE_SOURCE_DIR}/assets")
