@@ -16,6 +16,7 @@
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SaveFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -65,8 +66,11 @@ int App::Run() {
     try {
         engine::World world({.assetRoot = FindAssetRoot(), .seed = _options.seed});
         AddSystems(world, script, window.IsOpen());
-        world.AddSystem<engine::Preferences>().Store().Open(
-            _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir);
+        const std::filesystem::path saveFolder =
+            _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
+        world.AddSystem<engine::Preferences>().Store().Open(saveFolder);
+        engine::SaveFolder::Set(world, saveFolder);
+        if (windowed) SetWindowIcon(window, world);
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
 
@@ -105,6 +109,14 @@ bool App::OpenWindow(engine::Window& window) {
     }
     engine::Log::Info("huntfield: no window (" + window.Error() + "); running headless");
     return true;
+}
+
+void App::SetWindowIcon(engine::Window& window, engine::World& world) {
+    std::string error;
+    if (auto icon = engine::LoadImageFile(world.Options().assetRoot / "icons" / "huntfield.png", error))
+        window.SetIcon(*icon);
+    else
+        engine::Log::Warning("huntfield: no window icon: " + error);
 }
 
 void App::PauseWhileUnfocused(engine::Window& window) {

@@ -30,6 +30,7 @@ private:
     /// run falls back to headless; false only when a screenshot was asked for and cannot be drawn.
     bool OpenWindow(engine::Window& window);
     void PauseWhileUnfocused(engine::Window& window);
+    void SetWindowIcon(engine::Window& window, engine::World& world);
     void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing);
     /// Until a stop condition: frames, seconds, a quit request, Escape, or the window closing.
     /// `window` is the open window or screenshot surface, if any; `realTime` runs on the real

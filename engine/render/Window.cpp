@@ -126,6 +126,16 @@ bool Window::IsOpen() const {
     return _state->window != nullptr;
 }
 
+void Window::SetIcon(const RgbaImage& icon) {
+    if (!IsOpen() || icon.width <= 0 || icon.height <= 0) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height,
+                                           32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(_state->window, surface);
+    SDL_FreeSurface(surface);
+}
+
 bool Window::Open(const WindowOptions& options) {
     Close();
     _error.clear();

@@ -14,6 +14,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/RgbaImage.h"
+
 namespace engine {
 
 class World;
@@ -55,6 +57,9 @@ public:
     /// Drawable size in pixels, and pixels per point (2 on a high-density screen).
     glm::ivec2 DrawableSize() const;
     float PixelRatio() const;
+
+    /// Sets the window's icon from an RGBA image (title bar, task bar).
+    void SetIcon(const RgbaImage& icon);
 
     bool HasFocus() const { return _focused; }
     /// Called with false when the window loses the focus and with true when it gets it back.
