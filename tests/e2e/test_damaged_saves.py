@@ -1,0 +1,172 @@
+"""End-to-end tests of damaged saves: a store file truncated, overwritten, replaced by a folder, made
+read-only, or with a guarded value edited outside the game. Every run must still play (exit 0, its
+frames run) and keep what was saved: a damaged file is moved aside, not deleted."""
+import glob
+import hashlib
+import json
+import os
+import re
+import shutil
+import sqlite3
+import stat
+import subprocess
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+
+APPLICATION_ID = 0x48465053  # "HFPS"
+SCHEMA = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"
+INT, FLOAT, STRING = 0, 1, 2
+SAVED = {"Money": (INT, 250), "Meat": (INT, 7), "Main": (INT, 1), "Chicken": (INT, 1), "MusicVolume": (FLOAT, 0.5)}
+FRAMES = 30
+
+
+def write_store(path, values):
+    """Writes a store file as the game writes it, with `values` as {key: (type, value)}."""
+    db = sqlite3.connect(path)
+    db.executescript(f"{SCHEMA}; PRAGMA application_id = {APPLICATION_ID}; PRAGMA user_version = 1;")
+    db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", [(k, t, v) for k, (t, v) in values.items()])
+    db.commit()
+    db.close()
+
+
+def read_store(path):
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        return {key: (kind, value) for key, kind, value in db.execute("SELECT key, type, value FROM prefs")}
+    finally:
+        db.close()
+
+
+def guard_digest(tag, salt_index, value_text):
+    with open(os.path.join(ROOT, "assets", "resources", "EncryptedPrefsSettings.json")) as f:
+        settings = json.load(f)
+    text = f"{tag}_{settings['privateKey']}_{settings['salts'][salt_index]}_{value_text}"
+    return hashlib.md5(text.encode()).hexdigest()
+
+
+class DamagedSaveTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="huntfield-damaged-")
+        self.addCleanup(shutil.rmtree, self.dir)
+        self.save = os.path.join(self.dir, "save")
+        os.mkdir(self.save)
+        self.store = os.path.join(self.save, "prefs.sqlite3")
+
+    def play(self):
+        """Runs the game headless on the save folder; returns (log lines, saved state at exit)."""
+        state = os.path.join(self.dir, "state.json")
+        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.dir, "xdg"))
+        environment.pop("HUNTFIELD_ASSETS", None)
+        result = subprocess.run([BINARY, "--headless", "--frames", str(FRAMES), "--data-dir", self.save,
+                                 "--state-out", state], capture_output=True, text=True, timeout=60,
+                                env=environment)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        output = result.stdout + result.stderr
+        self.assertIn(f"huntfield stopped after {FRAMES} frames", output)
+        with open(state) as f:
+            return output, json.load(f)
+
+    def damaged_copies(self):
+        return glob.glob(self.store + ".damaged-*")
+
+    def assert_moved_aside(self, output, reason):
+        """One error line names the file and the reason; the damaged file is kept beside it."""
+        self.assertRegex(output, rf'Preference store: "{re.escape(self.store)}" is damaged \({reason}\); moved it to '
+                                 rf'"{re.escape(self.store)}\.damaged-\d{{8}}T\d{{6}}Z" and started a fresh store')
+        copies = self.damaged_copies()
+        self.assertEqual(len(copies), 1, copies)
+        return copies[0]
+
+    def assert_fresh_store_saves(self, state):
+        """The new store is a file the next run reads: the game's start-up keys are in it."""
+        self.assertEqual(state["Main"], {"type": "int", "value": 1})
+        self.assertNotIn("Money", state)
+        self.assertEqual(read_store(self.store)["Main"], (INT, 1))
+
+    def test_unreadable_files_are_kept_aside_and_the_game_starts_fresh(self):
+        def truncate(path):
+            with open(path, "r+b") as f:
+                f.truncate(os.path.getsize(path) // 2 + 100)
+
+        def random_bytes(path):
+            with open(path, "wb") as f:
+                f.write(os.urandom(8192))
+
+        def garbage_page(path):
+            # A valid header over a scrambled b-tree page: SQLite opens it and the check fails.
+            with open(path, "r+b") as f:
+                f.seek(4096 + 8)
+                f.write(os.urandom(2000))
+
+        for damage, reason in [(truncate, r"[^)]*"), (random_bytes, r"[^)]*"), (garbage_page, r"[^)]*")]:
+            with self.subTest(damage=damage.__name__):
+                for path in glob.glob(self.store + "*"):
+                    os.remove(path)
+                write_store(self.store, SAVED)
+                damage(self.store)
+                with open(self.store, "rb") as f:
+                    damaged_bytes = f.read()
+                output, state = self.play()
+                copy = self.assert_moved_aside(output, reason)
+                with open(copy, "rb") as f:
+                    self.assertEqual(f.read(), damaged_bytes, "the damaged copy is byte for byte the file")
+                self.assert_fresh_store_saves(state)
+
+    def test_a_folder_in_place_of_the_file_is_moved_aside_with_its_contents(self):
+        os.mkdir(self.store)
+        with open(os.path.join(self.store, "keep.txt"), "w") as f:
+            f.write("mine")
+        output, state = self.play()
+        copy = self.assert_moved_aside(output, "not a regular file")
+        with open(os.path.join(copy, "keep.txt")) as f:
+            self.assertEqual(f.read(), "mine")
+        self.assert_fresh_store_saves(state)
+
+    def test_a_read_only_file_is_kept_aside_with_every_value(self):
+        write_store(self.store, SAVED)
+        os.chmod(self.store, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        output, state = self.play()
+        copy = self.assert_moved_aside(output, "the file is read-only")
+        self.assertEqual(read_store(copy), SAVED, "the moved copy still holds every saved value")
+        self.assertEqual(stat.S_IMODE(os.stat(copy).st_mode) & 0o222, 0, "the copy keeps its permissions")
+        self.assert_fresh_store_saves(state)
+
+    def test_an_edited_guarded_value_leaves_the_other_keys_and_its_records_alone(self):
+        salt = 3
+        saved = dict(SAVED)
+        saved["Money_encryption_check"] = (STRING, guard_digest("int", salt, "250"))
+        saved["Money_used_key"] = (INT, salt)
+        write_store(self.store, saved)
+        db = sqlite3.connect(self.store)
+        db.execute("UPDATE prefs SET value = 999999 WHERE key = 'Money'")  # edited outside the game
+        db.commit()
+        db.close()
+
+        output, state = self.play()
+        self.assertNotIn("is damaged", output)
+        self.assertEqual(self.damaged_copies(), [])
+        for key in ["Meat", "Main", "Chicken", "MusicVolume", "Money_encryption_check", "Money_used_key"]:
+            kind, value = saved[key]
+            self.assertEqual(state[key]["value"], value, key)
+        # The edit is detectable afterwards: the stored digest no longer matches the value.
+        stored = read_store(self.store)
+        self.assertEqual(stored["Money"], (INT, 999999))
+        self.assertNotEqual(stored["Money_encryption_check"][1], guard_digest("int", salt, "999999"))
+        self.assertEqual(stored["Money_encryption_check"][1], guard_digest("int", salt, "250"))
+
+    def test_a_damaged_store_is_moved_aside_once_and_the_next_run_keeps_the_new_save(self):
+        with open(self.store, "wb") as f:
+            f.write(b"not a database at all" * 100)
+        first, _ = self.play()
+        self.assert_moved_aside(first, r"[^)]*")
+        second, state = self.play()
+        self.assertNotIn("Preference store", second)
+        self.assertEqual(len(self.damaged_copies()), 1)
+        self.assertEqual(state["Main"], {"type": "int", "value": 1})
+
+
+if __name__ == "__main__":
+    unittest.main()
