@@ -1,0 +1,111 @@
+// One headless frame (logic and physics, no renderer) of the game scene from the real assets,
+// booted as the program boots it, with every area bought so that the whole map and all its
+// animals are live.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/Registration.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Enum.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SaveFolder.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/hunting/Animal.h"
+#include "game/territory/ChunkID.h"
+
+namespace {
+
+constexpr double FrameSeconds = 1.0 / 60.0;
+// The boot's frames up to the game scene, and then the spawners' first fill and the areas'
+// opening, are start-up rather than play.
+constexpr int MaxBootFrames = 600;
+constexpr int WarmUpFrames = 120;
+
+/// A save folder of its own, removed with the benchmark.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+void BM_GameFrame(benchmark::State& state) {
+    app::RegisterAllTypes();
+    TempFolder save;
+    int problems = 0;
+    const int sink = engine::Log::AddSink([&problems](engine::LogLevel level, std::string_view) {
+        if (level != engine::LogLevel::Info) ++problems;
+    });
+    engine::Log::SetConsoleEnabled(false);
+    {
+        engine::World world({.assetRoot = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets", .seed = 1});
+        // The program's headless systems, in its order: UI, physics, tweens, a silent sound device.
+        world.AddSystem<engine::UiSystem>(world);
+        world.AddSystem<engine::PhysicsWorld>();
+        engine::Tweens(world);
+        engine::AudioDevice::Install(world, {.silent = true});
+        engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
+        store.Open(save.Path());
+        engine::SaveFolder::Set(world, save.Path());
+        // Every area bought, stored as the game stores a purchase.
+        for (int id = 0; id < engine::EnumCount<game::ChunkID>(); ++id)
+            store.SetInt(engine::EnumToString(static_cast<game::ChunkID>(id)), 1);
+        store.CommitFrame();
+
+        world.LoadScene("InitScene");
+        for (int i = 0; i < MaxBootFrames && world.ActiveSceneName() != "Game"; ++i)
+            world.RunFrame(FrameSeconds);
+        if (world.ActiveSceneName() != "Game") {
+            state.SkipWithError("the boot did not reach the game scene");
+            engine::Log::RemoveSink(sink);
+            engine::Log::SetConsoleEnabled(true);
+            return;
+        }
+        for (int i = 0; i < WarmUpFrames; ++i)
+            world.RunFrame(FrameSeconds);
+
+        std::vector<double> micros;
+        micros.reserve(1 << 16);
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            world.RunFrame(FrameSeconds);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(micros.begin(), micros.end());
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+        state.counters["animals"] = static_cast<double>(world.FindObjectsOfType<game::Animal>().size());
+        state.counters["objects"] = static_cast<double>(world.ObjectCount());
+        state.counters["colliders"] =
+            static_cast<double>(world.GetSystem<engine::PhysicsWorld>()->ColliderCount());
+    }
+    // Warnings and errors logged over the run: a frame that fails is not a fast frame.
+    state.counters["log_problems"] = problems;
+    engine::Log::RemoveSink(sink);
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
