@@ -74,7 +74,8 @@ void BM_GameFrame(benchmark::State& state) {
         store.CommitFrame();
 
         world.LoadScene("InitScene");
-        for (int i = 0; i < MaxBootFrames && world.ActiveSceneName() != "Game"; ++i)
+        int bootFrames = 0;
+        for (; bootFrames < MaxBootFrames && world.ActiveSceneName() != "Game"; ++bootFrames)
             world.RunFrame(FrameSeconds);
         if (world.ActiveSceneName() != "Game") {
             state.SkipWithError("the boot did not reach the game scene");
@@ -94,6 +95,7 @@ void BM_GameFrame(benchmark::State& state) {
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(micros.begin(), micros.end());
+        state.counters["boot_frames"] = bootFrames;
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["p99_us"] = micros[micros.size() * 99 / 100];
         state.counters["animals"] = static_cast<double>(world.FindObjectsOfType<game::Animal>().size());

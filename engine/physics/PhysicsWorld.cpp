@@ -173,23 +173,24 @@ struct Overlap {
     Collider* other;
 };
 
-/// Triggers (or, for a moving trigger, any colliders) that a mover overlaps.
+/// The colliders that one body overlaps and forms a tracked trigger pair with: a trigger and a
+/// collider of another object, at least one of the two a mover.
 struct TriggerContacts : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const ColliderBody& body = *BodyOf(proxy);
-        return (body.trigger || mover->trigger) && &body != mover &&
-               &body.collider->GetGameObject() != &mover->collider->GetGameObject();
+        return (body.trigger || self->trigger) && (body.mover || self->mover) && &body != self &&
+               &body.collider->GetGameObject() != &self->collider->GetGameObject();
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() > 0.f) return 0;
         const btCollisionObject* object =
-            a->getCollisionObject() == &mover->object ? b->getCollisionObject() : a->getCollisionObject();
+            a->getCollisionObject() == &self->object ? b->getCollisionObject() : a->getCollisionObject();
         ColliderBody* other = BodyOf(object);
         if (other == last) return 0;  // further contact points with the same collider
         last = other;
-        found->push_back(MakeOverlap(*mover, *other));
+        found->push_back(MakeOverlap(*self, *other));
         return 0;
     }
 
@@ -201,7 +202,7 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
         return {(uint64_t{trigger.serial} << 32) | other.serial, trigger.collider, other.collider};
     }
 
-    ColliderBody* mover = nullptr;
+    ColliderBody* self = nullptr;
     ColliderBody* last = nullptr;
     std::vector<Overlap>* found = nullptr;
 };
@@ -212,7 +213,12 @@ struct PhysicsWorld::Impl {
     Impl()
         : configuration(SmallPools()),
           dispatcher(&configuration),
-          world(&dispatcher, &broadphase, &configuration) {}
+          world(&dispatcher, &broadphase, &configuration) {
+        // A moving proxy's tree volume reaches one half-size ahead along its motion, so that a
+        // walker stays inside it for several steps instead of being reinserted (and re-paired)
+        // at nearly every step; queries still test the exact shapes.
+        broadphase.m_prediction = 1.f;
+    }
 
     static btDefaultCollisionConstructionInfo SmallPools() {
         // Queries make short-lived algorithms only; the default pools (4096 each) are far more
@@ -268,6 +274,7 @@ struct PhysicsWorld::Impl {
     void Remove(ColliderBody& body) {
         world.removeCollisionObject(&body.object);
         if (body.mover) std::erase(movers, &body);
+        if (body.trigger) std::erase(triggers, &body);
         const size_t index = body.index;
         std::unique_ptr<ColliderBody> owned = std::move(bodies[index]);
         if (index + 1 != bodies.size()) {
@@ -288,10 +295,12 @@ struct PhysicsWorld::Impl {
         found.clear();
         TriggerContacts contacts;
         contacts.found = &found;
-        for (ColliderBody* mover : movers) {
-            contacts.mover = mover;
+        // Every pair has a mover and a trigger in it, so the queries go out from the shorter of
+        // the two lists: a herd of movers past a few zones, or one hero among many zones.
+        for (ColliderBody* body : triggers.size() < movers.size() ? triggers : movers) {
+            contacts.self = body;
             contacts.last = nullptr;
-            world.contactTest(&mover->object, contacts);
+            world.contactTest(&body->object, contacts);
         }
         std::sort(found.begin(), found.end(),
                   [](const Overlap& a, const Overlap& b) { return a.key < b.key; });
@@ -373,8 +382,9 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world;
 
     std::vector<std::unique_ptr<ColliderBody>> bodies;
-    std::vector<ColliderBody*> movers;  // by serial, so that overlaps are found in a stable order
-    std::vector<Pair> pairs;            // by key
+    std::vector<ColliderBody*> movers;    // by serial, so that overlaps are found in a stable order
+    std::vector<ColliderBody*> triggers;  // by serial, likewise
+    std::vector<Pair> pairs;              // by key
     std::vector<Overlap> found;
     std::vector<Pair> next;
     std::vector<Planned> plan;
@@ -411,12 +421,14 @@ void PhysicsWorld::Register(Collider& collider) {
                                     body.mover ? btBroadphaseProxy::AllFilter : kMoverGroup);
     body.index = _impl->bodies.size();
     _impl->bodies.push_back(std::move(owned));
+    const auto bySerial = [](const ColliderBody* a, const ColliderBody* b) { return a->serial < b->serial; };
     if (body.mover) {
         auto& movers = _impl->movers;
-        movers.insert(std::upper_bound(
-                          movers.begin(), movers.end(), &body,
-                          [](const ColliderBody* a, const ColliderBody* b) { return a->serial < b->serial; }),
-                      &body);
+        movers.insert(std::upper_bound(movers.begin(), movers.end(), &body, bySerial), &body);
+    }
+    if (body.trigger) {
+        auto& triggers = _impl->triggers;
+        triggers.insert(std::upper_bound(triggers.begin(), triggers.end(), &body, bySerial), &body);
     }
     collider._physics = this;
     collider._body = &body;

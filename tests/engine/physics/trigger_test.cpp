@@ -253,6 +253,42 @@ TEST(Triggers, SolidsAndStaticsMakeNoNotices) {
                             "zone.Stay(ball)", "ball.Stay(zone)"}));
 }
 
+TEST(Triggers, SamePairsWhetherMoversOrTriggersAreFewer) {
+    // The step queries from the shorter list; far-away extras tip the balance either way.
+    struct Case {
+        int farMovers;
+        int farTriggers;
+    };
+    for (const Case c : {Case{8, 0}, Case{0, 8}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.farMovers << " far movers, " << c.farTriggers << " far triggers");
+        Notices log;
+        PhysicsScene scene;
+        BoxCollider* zone = scene.Box("zone", {0, 0, 0}, {4, 4, 4});
+        BoxCollider* movingZone = scene.Box("movingZone", {10, 0, 0}, {2, 2, 2});
+        BoxCollider* wall = scene.Box("wall", {10.5f, 0, 0}, {1, 1, 1});
+        BoxCollider* post = scene.Box("post", {0, 0, 0}, {1, 1, 1});
+        SphereCollider* ball = scene.Sphere("ball", {1, 0, 0}, 0.5f);
+        SphereCollider* ball2 = scene.Sphere("ball2", {-1, 0, 0}, 0.5f);
+        zone->SetIsTrigger(true);
+        movingZone->SetIsTrigger(true);
+        movingZone->SetMoving(true);
+        ball->SetMoving(true);
+        ball2->SetMoving(true);
+        for (Collider* collider : std::initializer_list<Collider*>{zone, movingZone, wall, post, ball, ball2})
+            AddLog(collider->GetGameObject(), log);
+        for (int i = 0; i < c.farMovers; ++i)
+            scene.Sphere("far", {100.f + 10.f * static_cast<float>(i), 0, 0}, 0.5f)->SetMoving(true);
+        for (int i = 0; i < c.farTriggers; ++i)
+            scene.Box("far", {100.f + 10.f * static_cast<float>(i), 0, 0}, {1, 1, 1})->SetIsTrigger(true);
+        scene.Step();
+        // The static post in the static zone makes no pair; the moving zone pairs with a static.
+        EXPECT_EQ(log, (Notices{"zone.Enter(ball)", "ball.Enter(zone)", "zone.Enter(ball2)",
+                                "ball2.Enter(zone)", "movingZone.Enter(wall)", "wall.Enter(movingZone)"}));
+        scene.world.Clear();
+    }
+}
+
 TEST(Triggers, NoticeOrderFollowsRegistrationOrder) {
     auto run = [] {
         Notices log;
