@@ -8,6 +8,7 @@
 #include "game/hunting/AnimatorKeys.h"
 #include "game/hunting/LootController.h"
 #include "game/hunting/WanderAI.h"
+#include "game/territory/CameraShake.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ void Animal::Die() {
     _animator->SetBool(AnimatorKeys::Die, true);
     _lootController->ShowLoots();
     _collider->SetEnabled(false);
+    if (auto* shake = CameraShake::Instance()) shake->ShakeCamera();
     engine::Tweens(GetWorld())
         .DelayedCall(
             *this, _minDelay,

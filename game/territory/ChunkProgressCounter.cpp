@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/matrix.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -32,7 +34,11 @@ void ChunkProgressCounter::Awake() {
 
 void ChunkProgressCounter::LateUpdate() {
     // A counter without a moving panel, or with nobody to follow, stays where the scene has it.
-    if (_counter && follower) _counter->SetPosition(ChangePosition());
+    if (!_counter || !follower) return;
+    // Shrunk to nothing when its chunk opened: no world point maps back into a zero scale.
+    const engine::Transform* parent = _counter->Parent();
+    if (parent && glm::determinant(glm::mat3(parent->LocalToWorldMatrix())) == 0.f) return;
+    _counter->SetPosition(ChangePosition());
 }
 
 void ChunkProgressCounter::SetProgress(int goal, int progress) {

@@ -99,7 +99,7 @@ class CoreLoopTest(GameRun):
         self.assertGreater(state.get("Meat", 0), 0, state)
         self.assertEqual(state.get("Money", 0), 0, "nothing sold without walking to the butcher")
         self.assertEqual(state["Main"], 1)
-        for area in ("Chicken", "Bunny", "Goat"):
+        for area in ("Chicken", "Bunny", "Goat", "Fox", "Wolf", "Fox_2", "Deer", "Boar", "Armory"):
             self.assertEqual(state[area], 0, area)
 
     def test_walking_to_the_butcher_sells_all_meat_at_the_rate(self):
@@ -114,7 +114,9 @@ class CoreLoopTest(GameRun):
         save = self.path("save")
         first = self.run_game(WALK_FROM + WALK_FRAMES + AFTER_WALK, save, self.walk_script())
         self.assertGreater(first["Money"], 0)
-        # An area bought in the first run: its activation is stored under its name.
+        # The first run earns less than Chicken's price, so its purchase is written the way its
+        # zone stores it (the activation under the area's name); the zone itself is covered by
+        # the purchase-zone tests.
         db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
         with db:
             db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('Chicken', 0, 1)")

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundProjector.h"
+#include "engine/tween/NumberFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -391,7 +392,8 @@ protected:
 
 TEST_F(RifleShopPrefabTest, WalkingInOpensTheShopWhoseButtonsPageBuyEquipAndClose) {
     Boot();
-    Data().SetMoney(400);
+    const int opticPrice = world->GetResources().Load<RifleProperties>("OpticRifle")->Price();
+    Data().SetMoney(opticPrice);
     Load(Hud() + "," + MainCamera() + R"(, {"prefab": "RifleShop", "position": [6, 0, 6]},)" + HunterScene());
     Frames(2);
     RifleShop& shop = *RifleShop::Instance();
@@ -414,7 +416,7 @@ TEST_F(RifleShopPrefabTest, WalkingInOpensTheShopWhoseButtonsPageBuyEquipAndClos
     Frames(1);
     EXPECT_TRUE(Named("Page Optic").ActiveSelf());
     EXPECT_FALSE(Named("Page Default").ActiveSelf());
-    EXPECT_EQ(Label(), "400");
+    EXPECT_EQ(Label(), engine::FormatThousands(opticPrice));
     const float damage = shop.Current()->Properties()->DamagePoints() * shop.DamageMultiplier();
     const auto segment = [&](int i) {
         engine::Transform* fill =

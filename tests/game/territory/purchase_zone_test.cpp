@@ -1,5 +1,6 @@
 #include "game/territory/TriggerMoneyZone.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -258,6 +259,9 @@ TEST_F(PurchaseZoneTest, PayingThePriceOpensTheChunkOnTheNextStepAndReturnsTheEx
     Enter();
     RunFor(1.5, kStep);
     EXPECT_FALSE(Counter().IsEnabled());
+    const glm::vec3 board = Counter().GetTransform().Find("Board")->LocalPosition();
+    EXPECT_TRUE(std::isfinite(board.x) && std::isfinite(board.y) && std::isfinite(board.z))
+        << "the shrunk counter's panel keeps a real place";
 }
 
 TEST_F(PurchaseZoneTest, ThePanelStaysInFrontOfTheHunterWithinItsBounds) {
