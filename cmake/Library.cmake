@@ -5,6 +5,11 @@
 set(HUNTFIELD_COMMON_HEADERS <algorithm> <functional> <memory> <string> <string_view> <unordered_map> <vector>
     <glm/vec3.hpp> <glm/gtc/quaternion.hpp> <glm/mat4x4.hpp>)
 set(HUNTFIELD_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports false array-bounds, string-overflow and restrict errors inside libstdc++'s std::string
+    # copies once they are inlined at -O3 (fixed in GCC 13).
+    list(APPEND HUNTFIELD_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+endif()
 
 function(huntfield_library target dir)
     cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
