@@ -24,6 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/core/TimeManager.h"
 #include "framework/extensions/DebugDraw.h"
+#include "game/territory/AutoplayBot.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,7 @@ double ThreadCpuMilliseconds() {
 }  // namespace
 
 int App::Run() {
+    _started = std::chrono::steady_clock::now();
     std::optional<FileLogSink> logSink;
     try {
         if (!_options.logFile.empty()) logSink.emplace(_options.logFile);
@@ -130,6 +132,7 @@ void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& s
     // Input back ends first (a window queues its events for the input phase), then the UI that
     // routes this frame's pointer, then physics, tweens, sound and drawing.
     if (script) world.AddSystem<engine::ScriptedInput>(std::move(*script));
+    if (_options.autoplay) world.AddSystem<game::AutoplayBot>(world);
     auto& ui = world.AddSystem<engine::UiSystem>(world);
     world.AddSystem<engine::PhysicsWorld>();
     engine::Tweens(world);
@@ -172,10 +175,19 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
             frameSeconds = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        const bool gameFrame = world.ActiveSceneName() == "Game";
         const double start = ThreadCpuMilliseconds();
         world.RunFrame(frameSeconds);
         _stats.Add(ThreadCpuMilliseconds() - start);
         simulatedSeconds += frameSeconds;
+        if (!_firstGameFrame && gameFrame) {
+            // The start-up figure: from the program's start to the end of the game's first frame.
+            _firstGameFrame =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _started)
+                    .count();
+            engine::Log::Info("first game frame at " + std::to_string(static_cast<int>(*_firstGameFrame)) +
+                              " ms");
+        }
 
         if (renderer && !_options.screenshot.empty() && frame == _options.screenshotFrame &&
             !renderer->Screenshot(_options.screenshot))

@@ -1,6 +1,7 @@
 #pragma once
 // The program: one world, the first scene, the frame loop until a stop condition, and the files
 // and statistics the flags ask for at exit.
+#include <chrono>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -40,6 +41,8 @@ private:
 
     AppOptions _options;
     FrameStats _stats;
+    std::chrono::steady_clock::time_point _started;
+    std::optional<double> _firstGameFrame;  // milliseconds
 };
 
 }  // namespace app
