@@ -317,11 +317,16 @@ bool AutoplayBot::HandlePanels(engine::Input& input) {
         if (now - screen.shownSince >= kScreenWait && screen.button) _taps.Tap(input, *screen.button, now);
         return true;
     }
-    for (const CloseButton& close : _otherShops)
-        if (close.shop && close.shop->IsInShop()) {
-            if (close.button) _taps.Tap(input, *close.button, now);
-            return true;
+    for (CloseButton& close : _otherShops) {
+        if (!close.shop || !close.shop->IsInShop()) {
+            close.openSince = -1.0;
+            continue;
         }
+        // Nothing to do there: closed once the panel has grown.
+        if (close.openSince < 0.0) close.openSince = now;
+        if (now - close.openSince >= kPanelSettle && close.button) _taps.Tap(input, *close.button, now);
+        return true;
+    }
     return HandleRifleShop(input);
 }
 

@@ -80,9 +80,11 @@ private:
         bool leaving = false;
         double insideSince = -1.0;
     };
+    /// The close button of a shop the bot has no use for.
     struct CloseButton {
         engine::Ref<IShop> shop;
         engine::Ref<engine::Button> button;
+        double openSince = -1.0;
     };
     struct Screen {
         engine::Ref<WinScreen> screen;

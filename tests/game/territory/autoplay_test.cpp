@@ -17,6 +17,7 @@
 #include "game/territory/AutoplayMap.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkManager.h"
+#include "game/territory/RentalShop.h"
 #include "tests/game/hunting/HuntingFixture.h"
 
 namespace game::test {
@@ -32,6 +33,8 @@ struct Layout {
     int animals = 2;
     bool shop = true;
     bool chickenOpen = false;
+    // The car-rental shop with its spot where the hunter starts.
+    bool rental = false;
     // A wall on the obstacle layer across the way from the start to the butcher.
     bool obstacle = false;
 };
@@ -48,6 +51,7 @@ std::string Scene(const Layout& layout) {
     std::string scene = Hud() + "," + MainCamera() + ",";
     // The shop comes before the hunter, whose aiming subscribes to it when enabled.
     if (layout.shop) scene += R"({"prefab": "RifleShop", "position": [-9, 0, 3], "rotation": [0, 90, 0]},)";
+    if (layout.rental) scene += R"({"prefab": "RentalShop", "position": [0, 0, 2.2]},)";
     scene += HunterScene() + R"(,
   {"id": "wallMain", "name": "WallMain", "layer": 10, "position": [0, 0, 15],
    "components": [{"type": "BoxCollider", "size": [30, 2.4, 0.5], "center": [0, 1.2, 0]}]},
@@ -240,6 +244,15 @@ TEST_F(AutoplayTest, BuysAndEquipsABetterRifleByTappingTheShopPanelsButtons) {
     // Nothing better is affordable: back to hunting, away from the shop.
     Frames(2);
     EXPECT_EQ(bot->CurrentTask(), Task::Hunt);
+    ExpectNoWarnings();
+}
+
+TEST_F(AutoplayTest, AShopItHasNoUseForIsClosedWithItsButtonAndTheErrandGoesOn) {
+    Play(0, 40, {.animals = 0, .rental = true});
+    RentalShop& rental = Get<RentalShop>("RentalShop");
+    EXPECT_LT(RunUntil([&] { return rental.IsInShop(); }, 2.0), 2.0) << "the hunter starts on its spot";
+    EXPECT_LT(RunUntil([&] { return !rental.IsInShop(); }, 3.0), 3.0) << "closed";
+    EXPECT_LT(RunUntil([&] { return Data().Meat() == 0; }, 20.0), 20.0) << "sold the meat after all";
     ExpectNoWarnings();
 }
 
