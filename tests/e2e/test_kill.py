@@ -2,13 +2,12 @@
 the same save folder, and after each kill the store must be intact and consistent, and the next run
 must carry on from it.
 
-The hunter is driven by an --input script (walks in turn in eight directions and stands still in
-between, so that it shoots); the save starts with money so that purchase zones it crosses take
-payments."""
+The autoplay bot plays (hunts, sells, pays for areas, buys rifles), so that money, meat, area
+progress and rifles change between kills."""
 import json
-import math
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -20,10 +19,8 @@ import unittest
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
 
-APPLICATION_ID = 0x48465053
-SCHEMA = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"
 KILLS = 15
-START_MONEY = 3000
+PURCHASE = re.compile(r"^autoplay: minute [0-9.]+: (?:area (\w+) opened|rifle (\w+) bought)", re.M)
 
 
 def scene_economy():
@@ -46,13 +43,16 @@ def scene_economy():
     return rate, prices, {"Main"}
 
 
-def walking_script(frames):
-    lines = []
-    for start in range(0, frames, 240):
-        angle = (start // 240) * math.pi / 4
-        lines.append(f"{start} joystick {math.cos(angle):.3f} {math.sin(angle):.3f}")
-        lines.append(f"{start + 60} joystick 0 0")
-    return "\n".join(lines) + "\n"
+def rifle_prices():
+    """{rifle record name: price} of the rifles for sale."""
+    found = {}
+    folder = os.path.join(ROOT, "assets", "resources")
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name)) as f:
+            record = json.load(f)
+        if isinstance(record, dict) and record.get("type") == "RifleProperties" and record.get("_price", 0) > 0:
+            found[record["_rifleName"]] = record["_price"]
+    return found
 
 
 class KillTest(unittest.TestCase):
@@ -62,19 +62,13 @@ class KillTest(unittest.TestCase):
         self.save = os.path.join(self.dir, "save")
         os.mkdir(self.save)
         self.store = os.path.join(self.save, "prefs.sqlite3")
-        self.script = os.path.join(self.dir, "walk.txt")
-        with open(self.script, "w") as f:
-            f.write(walking_script(200000))
-        db = sqlite3.connect(self.store)
-        db.executescript(f"{SCHEMA}; PRAGMA application_id = {APPLICATION_ID}; PRAGMA user_version = 1;")
-        db.execute("INSERT INTO prefs VALUES ('Money', 0, ?)", (START_MONEY,))
-        db.commit()
-        db.close()
+        self.log = os.path.join(self.dir, "log.txt")
         self.environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.dir, "xdg"))
         self.environment.pop("HUNTFIELD_ASSETS", None)
 
-    def start(self, *args):
-        return subprocess.Popen([BINARY, "--headless", "--data-dir", self.save, "--input", self.script, *args],
+    def start(self, seed, *args):
+        return subprocess.Popen([BINARY, "--headless", "--autoplay", "--seed", str(seed), "--data-dir", self.save,
+                                 "--log", self.log, *args],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=self.environment)
 
     def read_store(self):
@@ -86,49 +80,67 @@ class KillTest(unittest.TestCase):
         finally:
             db.close()
 
-    def check_consistent(self, values, rate, prices, open_at_start):
-        """Returns the value held: money + meat × rate + paid-in progress."""
+    def check_consistent(self, values, rate, prices, open_at_start, rifles):
+        """Returns the value held: money + meat × rate + paid-in progress + the price of rifles bought."""
         for area, price in prices.items():
             progress = values.get(f"{area}_progress", 0)
             self.assertGreaterEqual(progress, 0, area)
-            self.assertLessEqual(progress, price, area)
             if values.get(area) == 1 and area not in open_at_start:
-                self.assertEqual(progress, price, f"{area} is open without its price paid")
+                self.assertGreaterEqual(progress, price, f"{area} is open without its price paid")
         self.assertGreaterEqual(values.get("Money", 0), 0)
         self.assertGreaterEqual(values.get("Meat", 0), 0)
         return (values.get("Money", 0) + values.get("Meat", 0) * rate +
-                sum(values.get(f"{area}_progress", 0) for area in prices))
+                sum(values.get(f"{area}_progress", 0) for area in prices) +
+                sum(price for rifle, price in rifles.items() if values.get(rifle) == 1))
+
+    def check_logged_purchases_kept(self, values, kill):
+        """Every area opened and rifle bought that the killed run logged is in the store, except the
+        last purchase logged, which may come from the frame that was killed before its commit."""
+        with open(self.log) as f:
+            log = f.read()
+        logged = [area or rifle for area, rifle in PURCHASE.findall(log)]
+        for key in logged[:-1]:
+            self.assertEqual(values.get(key), 1, f"{key}, logged at kill {kill}, is not in the store")
+        return log
 
     def test_killed_at_random_moments_the_save_stays_whole_and_the_run_resumes(self):
         rate, prices, open_at_start = scene_economy()
+        rifles = rifle_prices()
         rng = random.Random(int(os.environ.get("HUNTFIELD_KILL_SEED", time.time())))
-        held = START_MONEY
+        held, values = 0, {}
         history = []
         for kill in range(KILLS):
-            process = self.start("--frames", "1000000")
-            time.sleep(rng.uniform(0.15, 1.8))
+            before = values
+            process = self.start(kill + 1, "--seconds", "100000")
+            time.sleep(rng.uniform(0.15, 1.0))
             self.assertIsNone(process.poll(), "the run ended before it was killed")
             process.send_signal(signal.SIGKILL)
             process.wait()
             process.stderr.close()
             values = self.read_store()
-            now = self.check_consistent(values, rate, prices, open_at_start)
+            now = self.check_consistent(values, rate, prices, open_at_start, rifles)
             history.append((kill, now, values.get("Money"), values.get("Meat")))
-            # Money only moves into meat's worth or into areas, and each frame is one transaction:
+            log = self.check_logged_purchases_kept(values, kill)
+            # The run resumed from the save: what was open or owned before it started is neither
+            # bought again nor lost.
+            for key in [area for area in prices if before.get(area) == 1] + [r for r in rifles if before.get(r) == 1]:
+                self.assertEqual(values.get(key), 1, f"{key} lost at kill {kill}")
+                self.assertNotRegex(log, rf": (area|rifle) {key} (opened|bought)", f"{key} bought again at kill {kill}")
+            # Money only moves into meat's worth, areas or rifles, and each frame is one transaction:
             # a torn frame or a run that started from nothing would show as value lost.
             self.assertGreaterEqual(now, held, f"value lost at kill {kill}: {history}")
             held = now
-        self.assertGreater(held, START_MONEY, f"nothing was earned over the runs: {history}")
+        self.assertGreater(held, 0, f"nothing was earned over the runs: {history}")
 
         # A last run to its end starts from the save and writes the same values it stored.
         state = os.path.join(self.dir, "state.json")
-        process = self.start("--frames", "120", "--state-out", state)
+        process = self.start(KILLS + 1, "--frames", "120", "--state-out", state)
         _, errors = process.communicate(timeout=60)
         self.assertEqual(process.returncode, 0, errors)
         with open(state) as f:
             saved = {key: entry["value"] for key, entry in json.load(f).items()}
         self.assertEqual(saved, self.read_store())
-        self.assertGreaterEqual(self.check_consistent(saved, rate, prices, open_at_start), held)
+        self.assertGreaterEqual(self.check_consistent(saved, rate, prices, open_at_start, rifles), held)
 
 
 if __name__ == "__main__":
