@@ -7,9 +7,6 @@
 // respond. While the panel counts as open the hunter neither moves nor aims. A scene-wide
 // singleton.
 #include <memory>
-#include <optional>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -19,6 +16,7 @@
 #include "game/hunting/IShop.h"
 #include "game/hunting/RifleProperties.h"
 #include "game/hunting/RifleType.h"
+#include "game/hunting/ShopPanel.h"
 
 namespace engine {
 class Button;
@@ -69,7 +67,7 @@ public:
     /// panel is hidden or already closing.
     void CloseShop() override;
     /// True from 0.15 s after opening until the closing tween has ended.
-    bool IsInShop() const override { return _isInShop; }
+    bool IsInShop() const override { return _panel.IsInShop(); }
     /// Shows the next page; nothing at the end of the chain.
     void MoveRight() override;
     /// Shows the previous page; nothing at the start of the chain.
@@ -94,7 +92,7 @@ private:
     /// Raises both events for the page's rifle, then refreshes the button.
     void SelectRifle();
     bool Owned(const RifleProperties& rifle) const;
-    void ShowTouchCatcher(bool shown);
+    ShopPanel::Parts PanelParts() const;
 
     static engine::Ref<RifleShop> _instance;
 
@@ -112,16 +110,8 @@ private:
     engine::Ref<engine::Text> _text;
     engine::Ref<engine::Button> _left;
     engine::Ref<engine::Button> _right;
-    bool _isInShop = false;
 
-    // The panel's size when open, taken once before the first opening, so that an opening or
-    // closing that interrupts the other never makes a half-grown size the new full one.
-    std::optional<glm::vec3> _fullScale;
-    // From OpenShop until the closing tween has ended.
-    bool _showing = false;
-    engine::TweenHandle _openTween;
-    engine::TweenHandle _closeTween;
-    engine::TweenHandle _inShopCall;
+    ShopPanel _panel{*this};
     engine::TweenHandle _priceCounter;
 };
 

@@ -4,9 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/territory/CarUIProps.h"
@@ -60,22 +58,14 @@ void RentalShop::UpdateSelectButton() {
 }
 
 void RentalShop::MoveRight() {
-    CarUIProps* next = _current->Next();
-    if (!next) return;
-    _current->GetGameObject().SetActive(false);
-    next->GetGameObject().SetActive(true);
-    _current = next;
+    if (!ShopPanel::TurnTo(_current, _current->Next())) return;
     UpdateSelectButton();
     _left->SetInteractable(true);
     _right->SetInteractable(_current->Next() != nullptr);
 }
 
 void RentalShop::MoveLeft() {
-    CarUIProps* previous = _current->Previous();
-    if (!previous) return;
-    _current->GetGameObject().SetActive(false);
-    previous->GetGameObject().SetActive(true);
-    _current = previous;
+    if (!ShopPanel::TurnTo(_current, _current->Previous())) return;
     UpdateSelectButton();
     _right->SetInteractable(true);
     _left->SetInteractable(_current->Previous() != nullptr);
@@ -99,39 +89,16 @@ void RentalShop::SelectCar() {
     engine::Log::Warning("Not implemented!");
 }
 
-void RentalShop::ShowTouchCatcher(bool shown) {
-    _raycastTarget->SetEnabled(shown);
-    _raycastTarget->SetRaycastTarget(shown);
+ShopPanel::Parts RentalShop::PanelParts() const {
+    return {_shopPanel, _raycastTarget, _openEase, _closeEase, _duration};
 }
 
 void RentalShop::OpenShop() {
-    if (_showing) return;
-    engine::Transform& panel = _shopPanel->GetTransform();
-    if (!_fullScale) _fullScale = panel.LocalScale();
-    _showing = true;
-    panel.SetLocalScale(glm::vec3(0.f));
-    _shopPanel->SetActive(true);
-    ShowTouchCatcher(true);
-    engine::TweenSystem& tweens = engine::Tweens(GetWorld());
-    _openTween = tweens.Scale(panel, *_fullScale, _duration);
-    _openTween.SetEase(_openEase);
-    _inShopCall = tweens.DelayedCall(
-        *this, 0.15f, [this] { _isInShop = true; }, true);
+    _panel.Open(PanelParts());
 }
 
 void RentalShop::CloseShop() {
-    if (!_showing || _closeTween.IsActive()) return;
-    // Closing before the hunter was stopped: he must not be stopped after the panel is gone.
-    _inShopCall.Kill();
-    _openTween.Kill();
-    _closeTween = engine::Tweens(GetWorld()).Scale(_shopPanel->GetTransform(), glm::vec3(0.f), _duration);
-    _closeTween.SetEase(_closeEase).OnComplete([this] {
-        _shopPanel->SetActive(false);
-        _shopPanel->GetTransform().SetLocalScale(*_fullScale);
-        ShowTouchCatcher(false);
-        _isInShop = false;
-        _showing = false;
-    });
+    _panel.Close(PanelParts());
 }
 
 }  // namespace game

@@ -4,15 +4,12 @@
 // ("Select"). Until the shop opens for business it reads "Coming soon" and sells nothing.
 // Ownership is stored under the car's name; selecting a car does nothing yet but log a warning.
 // While the panel counts as open the hunter neither moves nor aims. A scene-wide singleton.
-#include <optional>
-
-#include <glm/vec3.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/hunting/IShop.h"
+#include "game/hunting/ShopPanel.h"
 
 namespace engine {
 class Button;
@@ -60,7 +57,7 @@ public:
     /// panel is hidden or already closing.
     void CloseShop() override;
     /// True from 0.15 s after opening until the closing tween has ended.
-    bool IsInShop() const override { return _isInShop; }
+    bool IsInShop() const override { return _panel.IsInShop(); }
     /// Shows the next card; nothing at the end of the chain.
     void MoveRight() override;
     /// Shows the previous card; nothing at the start of the chain.
@@ -81,7 +78,7 @@ public:
 
 private:
     bool Owned(const CarProps& car) const;
-    void ShowTouchCatcher(bool shown);
+    ShopPanel::Parts PanelParts() const;
 
     static engine::Ref<RentalShop> _instance;
 
@@ -97,16 +94,8 @@ private:
     engine::Ref<engine::Button> _left;
     engine::Ref<engine::Button> _right;
     float _speedMultiplier = 0.5f;
-    bool _isInShop = false;
 
-    // The panel's size when open, taken once before the first opening, so that an opening or
-    // closing that interrupts the other never makes a half-grown size the new full one.
-    std::optional<glm::vec3> _fullScale;
-    // From OpenShop until the closing tween has ended.
-    bool _showing = false;
-    engine::TweenHandle _openTween;
-    engine::TweenHandle _closeTween;
-    engine::TweenHandle _inShopCall;
+    ShopPanel _panel{*this};
     engine::TweenHandle _priceCounter;
 };
 
