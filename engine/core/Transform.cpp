@@ -15,6 +15,16 @@ namespace {
 constexpr float kDegrees = 180.f / 3.14159265358979f;
 constexpr float kRadians = 3.14159265358979f / 180.f;
 
+// A parent scaled to nothing on some axis has no inverse: there is no local point for a world
+// point then, and dividing by it would fill the child with NaN.
+bool Invertible(const glm::mat4& m) {
+    return std::abs(glm::determinant(glm::mat3(m))) > 1e-18f;
+}
+
+glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
+    return {b.x != 0.f ? a.x / b.x : a.x, b.y != 0.f ? a.y / b.y : a.y, b.z != 0.f ? a.z / b.z : a.z};
+}
+
 }  // namespace
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
@@ -115,7 +125,13 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(_parent ? glm::vec3(_parent->WorldToLocalMatrix() * glm::vec4(p, 1.f)) : p);
+    if (!_parent) {
+        SetLocalPosition(p);
+        return;
+    }
+    const glm::mat4& parentMatrix = _parent->LocalToWorldMatrix();
+    if (!Invertible(parentMatrix)) return;  // a collapsed parent: the child stays where it is in it
+    SetLocalPosition(glm::vec3(glm::inverse(parentMatrix) * glm::vec4(p, 1.f)));
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -174,7 +190,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.f));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.f));
+    const glm::mat4& m = LocalToWorldMatrix();
+    if (!Invertible(m)) return glm::vec3(0.f);
+    return glm::vec3(glm::inverse(m) * glm::vec4(p, 1.f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
     return Rotation() * d;
@@ -201,11 +219,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
-    if (worldPositionStays) {
+    if (worldPositionStays && (!parent || Invertible(parent->LocalToWorldMatrix()))) {
         _localPosition =
             parent ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(position, 1.f)) : position;
         _localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * rotation) : rotation;
-        _localScale = parent ? scale / parent->LossyScale() : scale;
+        _localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
     }
     MarkDirty();
     _owner.GetWorld().OnParentChanged(_owner, wasRoot);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/Random.h"
@@ -103,6 +105,33 @@ TEST(Random, SequenceFixedBySeedAndRangesHold) {
     }
     EXPECT_TRUE(sawMin);
     EXPECT_EQ(r.Range(5, 5), 5);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Transform, ACollapsedParentNeverFillsItsChildWithNaN) {
+    World world;
+    GameObject* parent = world.CreateObject("P");
+    GameObject* child = world.CreateObject("C", parent);
+    parent->GetTransform().SetPosition({1, 2, 3});
+    child->GetTransform().SetLocalPosition({0, 1, 0});
+    parent->GetTransform().SetLocalScale({0, 0, 0});
+    child->GetTransform().SetPosition({5, 5, 5});
+    GameObject* other = world.CreateObject("O");
+    other->GetTransform().SetParent(&parent->GetTransform(), true);
+    for (GameObject* object : {child, other}) {
+        const glm::vec3 p = object->GetTransform().Position();
+        const glm::vec3 s = object->GetTransform().LocalScale();
+        for (float v : {p.x, p.y, p.z, s.x, s.y, s.z})
+            EXPECT_TRUE(std::isfinite(v)) << object->Name();
+    }
+    EXPECT_TRUE(std::isfinite(parent->GetTransform().InverseTransformPoint({1, 1, 1}).x));
+    parent->GetTransform().SetLocalScale({1, 1, 1});
+    ExpectNear(child->GetTransform().LocalPosition(), {0, 1, 0});
 }
 
 }  // namespace
