@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine::audio_test {
 
@@ -57,26 +58,7 @@ inline void WriteWav(const std::filesystem::path& file, int channels, int rate,
     out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-audio-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using testing_support::ScratchFolder;
 
 /// A world on the null device, stepped in frames of 1/8 s so that clip times add up exactly.
 class AudioWorldTest : public ::testing::Test {

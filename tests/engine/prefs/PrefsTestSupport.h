@@ -10,28 +10,11 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace prefs_test {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using testing_support::ScratchFolder;
 
 /// Runs SQL through the sqlite3 shell on `file`; returns its output without the final newline.
 inline std::string Sqlite(const std::filesystem::path& file, const std::string& sql) {
