@@ -9,24 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimTypes.h"
-#include "engine/audio/AudioRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/core/FrameworkCoreTypes.h"
 #include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
-#include "framework/data/FrameworkDataTypes.h"
-#include "game/hunting/HuntingTypes.h"
-#include "game/territory/TerritoryTypes.h"
+#include "tests/support/GameTypes.h"
 #include "tests/support/TempAssets.h"
 
 namespace game::test {
@@ -71,16 +63,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-        framework::RegisterFrameworkCoreTypes(registry);
-        framework::RegisterFrameworkDataTypes(registry);
-        engine::RegisterPhysicsTypes(registry);
-        engine::RegisterRenderTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        RegisterHuntingTypes(registry);
-        RegisterTerritoryTypes(registry);
+        testing_support::RegisterGameTypes();
         framework::OrvaneSettings::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(false);
         // The game's own records and prefabs, and the sounds and pictures they name.

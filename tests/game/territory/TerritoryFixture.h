@@ -9,22 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/core/FrameworkCoreTypes.h"
 #include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
-#include "framework/data/FrameworkDataTypes.h"
-#include "game/hunting/HuntingTypes.h"
-#include "game/territory/TerritoryTypes.h"
+#include "tests/support/GameTypes.h"
 #include "tests/support/TempAssets.h"
 
 namespace game::test {
@@ -50,15 +43,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-        framework::RegisterFrameworkCoreTypes(registry);
-        framework::RegisterFrameworkDataTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        engine::RegisterPhysicsTypes(registry);
-        engine::RegisterRenderTypes(registry);
-        engine::RegisterUiTypes(registry);
-        RegisterHuntingTypes(registry);
-        RegisterTerritoryTypes(registry);
+        testing_support::RegisterGameTypes();
         framework::OrvaneSettings::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(false);
         for (const char* file : {"resources/OrvaneSettings.json", "resources/EncryptedPrefsSettings.json",
