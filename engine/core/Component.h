@@ -62,6 +62,8 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    /// The object's layer has just changed.
+    virtual void OnLayerChanged() {}
     virtual void OnDestroy() {}
 
 protected:

@@ -11,7 +11,12 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-    _layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped == _layer) return;
+    _layer = clamped;
+    // By index: a hook may add components.
+    for (size_t i = 0; i < _components.size(); ++i)
+        _components[i]->OnLayerChanged();
 }
 
 void GameObject::SetActive(bool active) {

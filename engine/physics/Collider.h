@@ -55,6 +55,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Moves the body to its new layer's queries at once.
+    void OnLayerChanged() override { RefreshBody(); }
 
 protected:
     Collider() = default;

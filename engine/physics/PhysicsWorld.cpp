@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerTrees.h"
 #include "engine/physics/TriggerDispatch.h"
 #include "engine/physics/WorldShape.h"
 
@@ -20,10 +21,14 @@ namespace engine {
 /// One registered collider's collision object and shape, sized for the world.
 struct ColliderBody {
     Collider* collider = nullptr;
+    const GameObject* owner = nullptr;
     const Transform* transform = nullptr;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     WorldShape world;
+    btDbvtVolume bounds;  // the shape's exact box; the tree leaf may reach further
+    btDbvtNode* leaf = nullptr;
+    int tree = 0;
     uint32_t version = 0;
     uint32_t serial = 0;  // the collider's, copied for the trigger bookkeeping
     size_t index = 0;     // in Impl::bodies
@@ -32,11 +37,6 @@ struct ColliderBody {
 };
 
 namespace {
-
-// Movers meet everything; statics meet only movers, so that the broadphase never pairs two
-// statics.
-constexpr int kMoverGroup = btBroadphaseProxy::DefaultFilter;
-constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 
 // Sweep hits whose normal is this close to square with the sweep are grazes, not stops.
 constexpr float kGrazing = 1e-3f;
@@ -48,16 +48,12 @@ ColliderBody* BodyOf(const btCollisionObject* object) {
     return static_cast<ColliderBody*>(object->getUserPointer());
 }
 
-ColliderBody* BodyOf(const btBroadphaseProxy* proxy) {
-    return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
-
-bool InMask(int layerMask, int layer) {
-    return ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
+ColliderBody& BodyOf(void* leafData) {
+    return *static_cast<ColliderBody*>(leafData);
 }
 
 bool SameObject(const ColliderBody& body, const GameObject* object) {
-    return object && &body.collider->GetGameObject() == object;
+    return body.owner == object;
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape) {
@@ -82,14 +78,13 @@ btTransform CapsulePose(const glm::vec3& point1, const glm::vec3& point2, float&
     return ToBullet(0.5f * (point1 + point2), rotation);
 }
 
-/// Nearest hit of a sweep, filtered by layer, trigger flag, object and start overlap.
+/// Nearest hit of a sweep over the trees of its layers; passes over one object and, when asked,
+/// over what the sweep starts in.
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
     SweepFilter(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderBody& body = *BodyOf(proxy);
-        if (body.trigger && !includeTriggers) return false;
-        if (!InMask(layerMask, body.collider->Layer()) || SameObject(body, ignore)) return false;
+    bool Accepts(const ColliderBody& body) const {
+        if (SameObject(body, ignore)) return false;
         return !(skipStartOverlaps && body.world.OverlapsSphere(start, startRadius));
     }
 
@@ -103,27 +98,11 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
-    int layerMask = PhysicsWorld::AllLayers;
-    bool includeTriggers = false;
+    uint64_t trees = 0;
     const GameObject* ignore = nullptr;
     bool skipStartOverlaps = false;
     glm::vec3 start{0.f};
     float startRadius = 0.f;
-};
-
-struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
-    RayFilter(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderBody& body = *BodyOf(proxy);
-        if (body.trigger && !includeTriggers) return false;
-        if (!InMask(layerMask, body.collider->Layer())) return false;
-        return !body.world.OverlapsSphere(origin, 0.f);
-    }
-
-    int layerMask = PhysicsWorld::AllLayers;
-    bool includeTriggers = false;
-    glm::vec3 origin{0.f};
 };
 
 /// Whether an axis-aligned box comes within `radius` of `center`.
@@ -142,11 +121,6 @@ bool BoxTouchesSphere(const btDbvtVolume& box, const btVector3& center, float ra
 
 /// The deepest overlap of a probe with solid colliders.
 struct DeepestContact : btCollisionWorld::ContactResultCallback {
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderBody& body = *BodyOf(proxy);
-        return !body.trigger && InMask(layerMask, body.collider->Layer()) && !SameObject(body, ignore);
-    }
-
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         const float depth = point.getDistance();
@@ -160,8 +134,6 @@ struct DeepestContact : btCollisionWorld::ContactResultCallback {
     }
 
     const btCollisionObject* probe = nullptr;
-    int layerMask = PhysicsWorld::AllLayers;
-    const GameObject* ignore = nullptr;
     float deepest = 0.f;
     glm::vec3 push{0.f};
 };
@@ -173,38 +145,35 @@ struct Overlap {
     Collider* other;
 };
 
-/// The colliders that one body overlaps and forms a tracked trigger pair with: a trigger and a
-/// collider of another object, at least one of the two a mover.
-struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderBody& body = *BodyOf(proxy);
-        return (body.trigger || self->trigger) && (body.mover || self->mover) && &body != self &&
-               &body.collider->GetGameObject() != &self->collider->GetGameObject();
-    }
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (point.getDistance() > 0.f) return 0;
-        const btCollisionObject* object =
-            a->getCollisionObject() == &self->object ? b->getCollisionObject() : a->getCollisionObject();
-        ColliderBody* other = BodyOf(object);
-        if (other == last) return 0;  // further contact points with the same collider
-        last = other;
-        found->push_back(MakeOverlap(*self, *other));
+/// Whether two shapes touch or overlap (the pair test reports separated shapes too).
+struct Touching : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() <= 0.f) touching = true;
         return 0;
     }
 
-    static Overlap MakeOverlap(const ColliderBody& first, const ColliderBody& second) {
-        // The trigger side is told first; two triggers go by registration serial.
-        const bool firstIsTrigger = first.trigger && (!second.trigger || first.serial < second.serial);
-        const ColliderBody& trigger = firstIsTrigger ? first : second;
-        const ColliderBody& other = firstIsTrigger ? second : first;
-        return {(uint64_t{trigger.serial} << 32) | other.serial, trigger.collider, other.collider};
-    }
+    bool touching = false;
+};
 
-    ColliderBody* self = nullptr;
-    ColliderBody* last = nullptr;
-    std::vector<Overlap>* found = nullptr;
+/// Whether two bodies form a tracked trigger pair: a trigger and a collider of another object,
+/// at least one of the two a mover.
+bool TrackedPair(const ColliderBody& a, const ColliderBody& b) {
+    return (a.trigger || b.trigger) && (a.mover || b.mover) && &a != &b && a.owner != b.owner;
+}
+
+Overlap MakeOverlap(const ColliderBody& first, const ColliderBody& second) {
+    // The trigger side is told first; two triggers go by registration serial.
+    const bool firstIsTrigger = first.trigger && (!second.trigger || first.serial < second.serial);
+    const ColliderBody& trigger = firstIsTrigger ? first : second;
+    const ColliderBody& other = firstIsTrigger ? second : first;
+    return {(uint64_t{trigger.serial} << 32) | other.serial, trigger.collider, other.collider};
+}
+
+/// A box test for the tree walks.
+struct TouchesBox {
+    bool operator()(const btDbvtVolume& volume) const { return Intersect(volume, box); }
+    const btDbvtVolume& box;
 };
 
 }  // namespace
@@ -213,12 +182,7 @@ struct PhysicsWorld::Impl {
     Impl()
         : configuration(SmallPools()),
           dispatcher(&configuration),
-          world(&dispatcher, &broadphase, &configuration) {
-        // A moving proxy's tree volume reaches one half-size ahead along its motion, so that a
-        // walker stays inside it for several steps instead of being reinserted (and re-paired)
-        // at nearly every step; queries still test the exact shapes.
-        broadphase.m_prediction = 1.f;
-    }
+          world(&dispatcher, &broadphase, &configuration) {}
 
     static btDefaultCollisionConstructionInfo SmallPools() {
         // Queries make short-lived algorithms only; the default pools (4096 each) are far more
@@ -243,7 +207,8 @@ struct PhysicsWorld::Impl {
         TriggerNotice notice;
     };
 
-    void Place(ColliderBody& body, bool inWorld) {
+    /// Fits the body's shape and tree leaf to its transform (and its leaf to its object's layer).
+    void Place(ColliderBody& body) {
         const Transform& t = *body.transform;
         const WorldShape shape =
             WorldShape::Place(body.collider->LocalShape(), t.Position(), t.Rotation(), t.LossyScale());
@@ -255,14 +220,38 @@ struct PhysicsWorld::Impl {
         body.world = shape;
         body.object.setWorldTransform(ToBullet(shape.origin, shape.rotation));
         body.version = t.Version();
-        if (inWorld) world.updateSingleAabb(&body.object);
+        btVector3 min, max;
+        body.shape->getAabb(body.object.getWorldTransform(), min, max);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+        const int tree = LayerTrees::TreeOf(body.owner->Layer(), body.trigger);
+        if (body.leaf && tree != body.tree) {
+            trees.Remove(body.tree, body.leaf);
+            body.leaf = nullptr;
+        }
+        if (!body.leaf) {
+            body.tree = tree;
+            body.leaf = trees.Insert(tree, bounds, &body);
+        } else if (body.mover) {
+            trees.Track(tree, body.leaf, bounds, bounds.Mins() - body.bounds.Mins());
+        } else {
+            trees.Refit(tree, body.leaf, bounds);
+        }
+        body.bounds = bounds;
     }
 
     /// Sweeps `shape` from `from` by `offset`; the nearest hit that `filter` lets through.
     bool Sweep(const btConvexShape& shape, const btTransform& from, const glm::vec3& offset,
-               SweepFilter& filter, RaycastHit& hit) const {
+               SweepFilter& filter, RaycastHit& hit) {
         const btTransform to(from.getRotation(), from.getOrigin() + ToBullet(offset));
-        world.convexSweepTest(&shape, from, to, filter);
+        // The shape's box at the sweep's turn, which stays the same along it.
+        btVector3 boxMin, boxMax;
+        shape.getAabb(btTransform(from.getRotation()), boxMin, boxMax);
+        trees.WalkSegment(filter.trees, from.getOrigin(), to.getOrigin(), boxMin, boxMax, [&](void* data) {
+            ColliderBody& body = BodyOf(data);
+            if (filter.m_closestHitFraction == 0.f || !filter.Accepts(body)) return;
+            btCollisionWorld::objectQuerySingle(&shape, from, to, &body.object, body.shape.get(),
+                                                body.object.getWorldTransform(), filter, 0.f);
+        });
         if (!filter.hasHit()) return false;
         hit.point = ToGlm(filter.m_hitPointWorld);
         hit.normal = glm::normalize(ToGlm(filter.m_hitNormalWorld));
@@ -272,7 +261,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Remove(ColliderBody& body) {
-        world.removeCollisionObject(&body.object);
+        trees.Remove(body.tree, body.leaf);
         if (body.mover) std::erase(movers, &body);
         if (body.trigger) std::erase(triggers, &body);
         const size_t index = body.index;
@@ -293,14 +282,20 @@ struct PhysicsWorld::Impl {
     /// Collects every trigger overlap of every mover, sorted by key.
     void FindOverlaps() {
         found.clear();
-        TriggerContacts contacts;
-        contacts.found = &found;
         // Every pair has a mover and a trigger in it, so the queries go out from the shorter of
-        // the two lists: a herd of movers past a few zones, or one hero among many zones.
-        for (ColliderBody* body : triggers.size() < movers.size() ? triggers : movers) {
-            contacts.self = body;
-            contacts.last = nullptr;
-            world.contactTest(&body->object, contacts);
+        // the two lists: a herd of movers past a few zones, or one hero among many zones. A
+        // solid mover looks only among triggers.
+        const uint64_t everything = LayerTrees::Select(PhysicsWorld::AllLayers, true, true);
+        const uint64_t allTriggers = LayerTrees::Select(PhysicsWorld::AllLayers, false, true);
+        for (ColliderBody* self : triggers.size() < movers.size() ? triggers : movers) {
+            trees.Walk(self->trigger ? everything : allTriggers, TouchesBox{self->bounds}, [&](void* data) {
+                ColliderBody& other = BodyOf(data);
+                if (!TrackedPair(*self, other)) return true;
+                Touching touching;
+                world.contactPairTest(&self->object, &other.object, touching);
+                if (touching.touching) found.push_back(MakeOverlap(*self, other));
+                return true;
+            });
         }
         std::sort(found.begin(), found.end(),
                   [](const Overlap& a, const Overlap& b) { return a.key < b.key; });
@@ -378,8 +373,11 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
+    // The collision world lends its pair tests; its own broadphase stays empty, as the layer
+    // trees hold the colliders.
     btDbvtBroadphase broadphase;
     btCollisionWorld world;
+    LayerTrees trees;
 
     std::vector<std::unique_ptr<ColliderBody>> bodies;
     std::vector<ColliderBody*> movers;    // by serial, so that overlaps are found in a stable order
@@ -388,7 +386,6 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> found;
     std::vector<Pair> next;
     std::vector<Planned> plan;
-    std::vector<const btDbvtNode*> walk;  // scratch stack of OverlapSphere
     uint32_t nextSerial = 1;
 };
 
@@ -410,15 +407,13 @@ void PhysicsWorld::Register(Collider& collider) {
     auto owned = std::make_unique<ColliderBody>();
     ColliderBody& body = *owned;
     body.collider = &collider;
+    body.owner = &collider.GetGameObject();
     body.transform = &collider.GetTransform();
     body.serial = collider._serial;
     body.mover = collider.IsMover();
     body.trigger = collider.IsTrigger();
     body.object.setUserPointer(&body);
-    if (!body.mover) body.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    _impl->Place(body, false);
-    _impl->world.addCollisionObject(&body.object, body.mover ? kMoverGroup : kStaticGroup,
-                                    body.mover ? btBroadphaseProxy::AllFilter : kMoverGroup);
+    _impl->Place(body);
     body.index = _impl->bodies.size();
     _impl->bodies.push_back(std::move(owned));
     const auto bySerial = [](const ColliderBody* a, const ColliderBody* b) { return a->serial < b->serial; };
@@ -460,7 +455,7 @@ void PhysicsWorld::Reinsert(Collider& collider) {
 }
 
 void PhysicsWorld::Refresh(Collider& collider) {
-    if (collider._body) _impl->Place(*collider._body, true);
+    if (collider._body) _impl->Place(*collider._body);
 }
 
 void PhysicsWorld::Detach(Collider& collider) {
@@ -473,13 +468,12 @@ void PhysicsWorld::Detach(Collider& collider) {
 
 void PhysicsWorld::SyncTransforms() {
     for (const auto& body : _impl->bodies)
-        if (body->transform->Version() != body->version) _impl->Place(*body, true);
+        if (body->transform->Version() != body->version) _impl->Place(*body);
 }
 
 void PhysicsWorld::OnPhysicsStep(World&, float) {
     SyncTransforms();
-    // Keeps the broadphase trees balanced and settles still proxies into the static tree.
-    _impl->world.computeOverlappingPairs();
+    _impl->trees.Rebalance();
     _impl->FindOverlaps();
     _impl->PlanNotices();
     for (const Impl::Planned& planned : _impl->plan)
@@ -489,31 +483,17 @@ void PhysicsWorld::OnPhysicsStep(World&, float) {
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider** buffer, int size,
                                 int layerMask, bool includeTriggers) const {
     if (!buffer || size <= 0 || radius < 0.f) return 0;
-    // A walk of the broadphase trees of our own: it prunes by the sphere rather than its box,
-    // and stops as soon as the buffer is full.
+    // Prunes by the sphere rather than its box, and stops as soon as the buffer is full.
     const btVector3 c = ToBullet(center);
-    std::vector<const btDbvtNode*>& stack = _impl->walk;
     int count = 0;
-    for (const btDbvt& tree : _impl->broadphase.m_sets) {
-        stack.clear();
-        if (tree.m_root) stack.push_back(tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            if (!BoxTouchesSphere(node->volume, c, radius)) continue;
-            if (node->isinternal()) {
-                stack.push_back(node->childs[1]);
-                stack.push_back(node->childs[0]);
-                continue;
-            }
-            const ColliderBody& body = *BodyOf(static_cast<const btBroadphaseProxy*>(node->data));
-            if (body.trigger && !includeTriggers) continue;
-            if (!body.world.OverlapsSphere(center, radius) || !InMask(layerMask, body.collider->Layer()))
-                continue;
-            buffer[count++] = body.collider;
-            if (count == size) return count;
-        }
-    }
+    _impl->trees.Walk(
+        LayerTrees::Select(layerMask, true, includeTriggers),
+        [&](const btDbvtVolume& volume) { return BoxTouchesSphere(volume, c, radius); },
+        [&](void* data) {
+            const ColliderBody& body = BodyOf(data);
+            if (body.world.OverlapsSphere(center, radius)) buffer[count++] = body.collider;
+            return count < size;
+        });
     return count;
 }
 
@@ -524,8 +504,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
     const glm::vec3 offset = direction / length * std::min(maxDistance, kMaxCastDistance);
     SweepFilter sweep(from.getOrigin(), from.getOrigin() + ToBullet(offset));
-    sweep.layerMask = layerMask;
-    sweep.includeTriggers = includeTriggers;
+    sweep.trees = LayerTrees::Select(layerMask, true, includeTriggers);
     sweep.skipStartOverlaps = true;
     sweep.start = origin;
     sweep.startRadius = radius;
@@ -539,11 +518,17 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const float distance = std::min(maxDistance, kMaxCastDistance);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction / length * distance);
-    RayFilter ray(from, to);
-    ray.layerMask = layerMask;
-    ray.includeTriggers = includeTriggers;
-    ray.origin = origin;
-    _impl->world.rayTest(from, to, ray);
+    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+    const btTransform fromPose(btQuaternion::getIdentity(), from);
+    const btTransform toPose(btQuaternion::getIdentity(), to);
+    const btVector3 zero(0.f, 0.f, 0.f);
+    _impl->trees.WalkSegment(
+        LayerTrees::Select(layerMask, true, includeTriggers), from, to, zero, zero, [&](void* data) {
+            ColliderBody& body = BodyOf(data);
+            if (body.world.OverlapsSphere(origin, 0.f)) return;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &body.object, body.shape.get(),
+                                            body.object.getWorldTransform(), ray);
+        });
     if (!ray.hasHit()) return false;
     hit.point = ToGlm(ray.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
@@ -563,7 +548,7 @@ bool PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2,
     const btTransform pose = CapsulePose(point1, point2, halfSegment);
     const glm::vec3 axis = ToGlm(pose.getBasis().getColumn(1));
     SweepFilter sweep(pose.getOrigin(), pose.getOrigin() + ToBullet(offset));
-    sweep.layerMask = layerMask;
+    sweep.trees = LayerTrees::Select(layerMask, true, false);
     sweep.ignore = ignore;
     // Along its own axis the leading cap meets anything first (the rest of the capsule only
     // passes where that cap has been), and a sphere sweep costs a fraction of a capsule's.
@@ -583,11 +568,16 @@ glm::vec3 PhysicsWorld::ComputePenetration(const glm::vec3& point1, const glm::v
     btCollisionObject probe;
     probe.setCollisionShape(&capsule);
     probe.setWorldTransform(pose);
+    btVector3 min, max;
+    capsule.getAabb(pose, min, max);
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
     DeepestContact contact;
     contact.probe = &probe;
-    contact.layerMask = layerMask;
-    contact.ignore = ignore;
-    _impl->world.contactTest(&probe, contact);
+    _impl->trees.Walk(LayerTrees::Select(layerMask, true, false), TouchesBox{box}, [&](void* data) {
+        ColliderBody& body = BodyOf(data);
+        if (!SameObject(body, ignore)) _impl->world.contactPairTest(&probe, &body.object, contact);
+        return true;
+    });
     return contact.push;
 }
 

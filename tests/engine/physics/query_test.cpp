@@ -156,6 +156,32 @@ TEST(OverlapSphere, CollidersFollowPositionRotationAndScaleAtEachStep) {
     EXPECT_EQ(Overlapping(physics, {0, 0, 7.8f}, 0.05f), Names{"plank"});
 }
 
+TEST(Queries, FindAMovingColliderWhereItIsAtEveryStep) {
+    // A moving collider's broadphase volume runs ahead of it; every query still answers for the
+    // shape where it stands now, on the layer it has now.
+    PhysicsScene scene;
+    SphereCollider* walker = scene.Sphere("walker", {0, 0, 0}, 0.5f);
+    walker->SetMoving(true);
+    PhysicsWorld& physics = scene.physics;
+    RaycastHit hit;
+    for (int step = 1; step <= 40; ++step) {
+        const float x = 0.3f * static_cast<float>(step);
+        walker->GetTransform().SetPosition({x, 0, 0});
+        scene.Step();
+        EXPECT_EQ(Overlapping(physics, {x, 0.45f, 0}, 0.05f), Names{"walker"}) << step;
+        EXPECT_EQ(Overlapping(physics, {x + 0.6f, 0, 0}, 0.05f), Names{}) << "ahead, step " << step;
+        EXPECT_EQ(Overlapping(physics, {x - 0.6f, 0, 0}, 0.05f), Names{}) << "behind, step " << step;
+        ASSERT_TRUE(physics.Raycast({x, 5, 0}, {0, -1, 0}, 10.f, hit)) << step;
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+        ASSERT_TRUE(physics.SphereCast({x, 0, -5}, 0.25f, {0, 0, 1}, 10.f, hit)) << step;
+        EXPECT_NEAR(hit.distance, 4.25f, 0.02f);
+    }
+    walker->GetGameObject().SetLayer(4);
+    EXPECT_FALSE(physics.Raycast({12, 5, 0}, {0, -1, 0}, 10.f, hit, 1 << 0));
+    ASSERT_TRUE(physics.Raycast({12, 5, 0}, {0, -1, 0}, 10.f, hit, 1 << 4)) << "before any step";
+    EXPECT_EQ(hit.collider, walker);
+}
+
 TEST(OverlapSphere, CapsuleAndCenterOffsets) {
     PhysicsScene scene;
     GameObject* object = scene.world.CreateObject("pole");

@@ -1,0 +1,97 @@
+#pragma once
+// The registered colliders' bounding volumes, in one dynamic tree for each layer and kind (solid
+// or trigger), so that a query walks only the trees that its layer mask and trigger choice take
+// in: a probe for obstacles never descends into a herd of animals on another layer. Private to
+// engine/physics.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class LayerTrees {
+public:
+    static constexpr int kLayers = 32;
+
+    static int TreeOf(int layer, bool trigger) { return layer + (trigger ? kLayers : 0); }
+    /// The trees of `layerMask`'s layers: their solid ones, their trigger ones, or both.
+    static uint64_t Select(int layerMask, bool solids, bool triggers);
+
+    btDbvtNode* Insert(int tree, const btDbvtVolume& volume, void* data);
+    void Remove(int tree, btDbvtNode* leaf);
+    /// Refits the leaf of a collider that moves now and then: exactly, at once.
+    void Refit(int tree, btDbvtNode* leaf, const btDbvtVolume& volume);
+    /// Refits the leaf of a collider that moves all the time, only once it has left its leaf's
+    /// volume; the new volume then reaches half its size ahead along `motion`, so that a walker
+    /// stays inside it for several steps.
+    void Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, const btVector3& motion);
+    /// A few rebalancing passes on each tree, which moving leaves wear out of shape.
+    void Rebalance();
+
+    /// Calls `visit(leafData)` for each leaf in `trees` whose volume `touches` accepts (and whose
+    /// ancestors' volumes it accepted), until `visit` returns false.
+    template <class Touches, class Visit>
+    void Walk(uint64_t trees, const Touches& touches, const Visit& visit);
+
+    /// Calls `visit(leafData)` for each leaf in `trees` whose volume, grown by the box
+    /// [`boxMin`, `boxMax`] around the origin, the segment from `from` to `to` passes through.
+    template <class Visit>
+    void WalkSegment(uint64_t trees, const btVector3& from, const btVector3& to, const btVector3& boxMin,
+                     const btVector3& boxMax, const Visit& visit);
+
+private:
+    template <class Visit>
+    struct SegmentPolicy : btDbvt::ICollide {
+        explicit SegmentPolicy(const Visit& v) : visit(v) {}
+        void Process(const btDbvtNode* leaf) override { visit(leaf->data); }
+        const Visit& visit;
+    };
+
+    std::array<btDbvt, 2 * kLayers> _trees;
+    uint64_t _occupied = 0;  // a bit for each tree holding a leaf
+    std::vector<const btDbvtNode*> _stack;
+    btAlignedObjectArray<const btDbvtNode*> _segmentStack;
+};
+
+template <class Touches, class Visit>
+void LayerTrees::Walk(uint64_t trees, const Touches& touches, const Visit& visit) {
+    for (uint64_t left = trees & _occupied; left != 0; left &= left - 1) {
+        _stack.clear();
+        _stack.push_back(_trees[__builtin_ctzll(left)].m_root);
+        while (!_stack.empty()) {
+            const btDbvtNode* node = _stack.back();
+            _stack.pop_back();
+            if (!touches(node->volume)) continue;
+            if (node->isinternal()) {
+                _stack.push_back(node->childs[1]);
+                _stack.push_back(node->childs[0]);
+            } else if (!visit(node->data)) {
+                return;
+            }
+        }
+    }
+}
+
+template <class Visit>
+void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVector3& to,
+                             const btVector3& boxMin, const btVector3& boxMax, const Visit& visit) {
+    const btVector3 delta = to - from;
+    const btScalar length = delta.length();
+    const btVector3 direction = length > 0 ? delta / length : btVector3(1, 0, 0);
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+        signs[axis] = inverse[axis] < 0;
+    }
+    SegmentPolicy<Visit> policy(visit);
+    for (uint64_t left = trees & _occupied; left != 0; left &= left - 1) {
+        const btDbvt& tree = _trees[__builtin_ctzll(left)];
+        tree.rayTestInternal(tree.m_root, from, to, inverse, signs, length, boxMin, boxMax, _segmentStack,
+                             policy);
+    }
+}
+
+}  // namespace engine
