@@ -1,10 +1,14 @@
 #pragma once
-// A decoded sound: 16-bit samples, interleaved when stereo, held in memory and shared by every
-// source that plays it. Clips load by resource name from assets/sounds/ (Ogg Vorbis or WAV)
-// through Resources, once per world.
+// A sound: 16-bit samples, interleaved when stereo, held in memory and shared by every source
+// that plays it. Clips load by resource name from assets/sounds/ (Ogg Vorbis or WAV) through
+// Resources, once per world. Loading reads only the file's header, which gives the length that
+// sources keep time by; the samples are decoded when first asked for, which the null device never
+// does, and a world with a sound output has them decoded on a worker thread from the load on.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,32 +22,47 @@ class AudioClip : public Asset {
 public:
     /// A clip from samples made in code; `channels` is 1 or 2.
     AudioClip(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
+    ~AudioClip() override;
 
-    /// Decodes any file libsndfile reads. When the file is missing or cannot be decoded, logs an
-    /// error naming it and returns an empty clip, which plays as silence.
+    /// A clip of any file libsndfile reads. When the file is missing or its header unusable, logs
+    /// an error naming it and returns an empty clip, which plays as silence.
     static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file, std::string name);
     /// The loader behind Resources: assets/sounds/<name>.ogg, else .wav; an empty clip (and an
-    /// error naming the sound) when there is neither or it cannot be decoded.
+    /// error naming the sound) when there is neither or it cannot be read.
     static std::shared_ptr<AudioClip> LoadSound(World& world, const std::string& name);
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }
     int SampleRate() const { return _sampleRate; }
     /// Sample frames (one sample per channel each).
-    int64_t FrameCount() const {
-        return _channels > 0 ? static_cast<int64_t>(_samples.size()) / _channels : 0;
-    }
+    int64_t FrameCount() const { return _frames; }
     /// Seconds.
-    double Length() const { return _sampleRate > 0 ? static_cast<double>(FrameCount()) / _sampleRate : 0.0; }
-    const std::vector<int16_t>& Samples() const { return _samples; }
+    double Length() const { return _sampleRate > 0 ? static_cast<double>(_frames) / _sampleRate : 0.0; }
+    /// FrameCount() × Channels() samples, decoded at the first call (main thread only). Data that
+    /// fails to decode is reported then, once, and plays as silence of the clip's length.
+    const std::vector<int16_t>& Samples() const;
     /// No samples: a clip whose file was missing or bad. Sources play it as silence.
-    bool IsEmpty() const { return FrameCount() == 0; }
+    bool IsEmpty() const { return _frames == 0; }
+
+    /// Starts decoding on a worker thread, so that the first Samples() finds the work done.
+    void DecodeInBackground();
 
 private:
+    struct Decoded {
+        std::vector<int16_t> samples;
+        std::string error;  // empty when the whole file decoded
+    };
+
+    AudioClip(std::string name, std::filesystem::path file, int channels, int sampleRate, int64_t frames);
+    static Decoded Decode(const std::filesystem::path& file, int channels, int64_t frames);
+
     std::string _name;
-    std::vector<int16_t> _samples;
+    std::filesystem::path _file;  // empty for clips made from samples
     int _channels;
     int _sampleRate;
+    int64_t _frames;
+    mutable std::optional<std::vector<int16_t>> _samples;
+    mutable std::future<Decoded> _decoding;
 };
 
 }  // namespace engine

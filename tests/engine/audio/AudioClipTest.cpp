@@ -1,5 +1,6 @@
 // Clips: the game's generated sounds decode cleanly, loads are shared and reachable from data
-// files, and missing or bad files are named in an error while their sources stay silent.
+// files, decoding waits for first use, and missing or bad files are named in an error while their
+// sources stay silent.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -126,6 +127,35 @@ TEST_F(ClipFilesTest, ClipIsDecodedOnceAndSharedByCodeAndDataReferences) {
     EXPECT_FLOAT_EQ(source->MinDistance(), 2.f);
     EXPECT_FLOAT_EQ(source->MaxDistance(), 30.f);
     EXPECT_TRUE(source->IsPlaying()) << "play on awake";
+}
+
+TEST_F(ClipFilesTest, SamplesDecodeOnFirstUseOrInTheBackgroundAlike) {
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 3000; ++i)
+        ramp.push_back(static_cast<int16_t>(i * 7 - 10000));
+    const fs::path file = Sounds() / "Ramp.wav";
+    WriteWav(file, 1, 8000, ramp);
+    auto onDemand = AudioClip::LoadFile(file, "Ramp");
+    auto background = AudioClip::LoadFile(file, "Ramp");
+    background->DecodeInBackground();
+    EXPECT_EQ(onDemand->FrameCount(), 3000) << "known from the header before any decoding";
+    EXPECT_EQ(onDemand->Samples(), ramp);
+    EXPECT_EQ(background->Samples(), ramp);
+}
+
+TEST_F(ClipFilesTest, DataThatNoLongerDecodesIsReportedOnceAndPlaysAsSilenceOfTheClipsLength) {
+    const fs::path file = Sounds() / "Fleeting.wav";
+    WriteWav(file, 2, 8000, std::vector<int16_t>(1600, 1234));
+    LogCapture log;
+    auto clip = AudioClip::LoadFile(file, "Fleeting");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "overwritten";
+    EXPECT_EQ(clip->Samples(), std::vector<int16_t>(1600, 0));
+    EXPECT_DOUBLE_EQ(clip->Length(), 0.1);
+    clip->Samples();
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Lines()[0].text.starts_with("Cannot decode sound file " + file.generic_string()))
+        << log.Lines()[0].text;
 }
 
 TEST_F(ClipFilesTest, OggIsPreferredOverWavOfTheSameName) {
