@@ -18,7 +18,15 @@ void UploadTexture(unsigned texture, const RgbaImage& image, bool linearFilter, 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps && linearFilter) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps || !linearFilter) return;
+    // The chain is filtered here rather than by glGenerateMipmap: the textures are small, and a
+    // software driver compiles a blit program for it that costs more than the filtering.
+    RgbaImage level = image;
+    for (GLint index = 1; level.width > 1 || level.height > 1; ++index) {
+        level = HalfSize(level);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
 }
 
 unsigned CreateTexture(const RgbaImage& image, bool linearFilter, bool mipmaps) {

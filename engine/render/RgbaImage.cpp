@@ -1,5 +1,6 @@
 #include "engine/render/RgbaImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,10 +11,13 @@
 #define STBI_ONLY_PNG
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_STATIC
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -22,6 +26,14 @@ namespace engine {
 glm::u8vec4 RgbaImage::At(int x, int y) const {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+RgbaImage HalfSize(const RgbaImage& image) {
+    RgbaImage half{std::max(1, image.width / 2), std::max(1, image.height / 2), {}};
+    half.rgba.resize(static_cast<size_t>(half.width) * static_cast<size_t>(half.height) * 4);
+    stbir_resize_uint8_srgb(image.rgba.data(), image.width, image.height, 0, half.rgba.data(), half.width,
+                            half.height, 0, 4, 3, 0);
+    return half;
 }
 
 std::optional<RgbaImage> LoadImageFile(const std::filesystem::path& path, std::string& error) {

@@ -20,6 +20,10 @@ struct RgbaImage {
     glm::u8vec4 At(int x, int y) const;
 };
 
+/// The image at half its width and height (at least one pixel each), filtered in sRGB with
+/// alpha weighting: the next level of a mipmap chain.
+RgbaImage HalfSize(const RgbaImage& image);
+
 /// Reads an image file as RGBA; none, with `error` set, when it cannot.
 std::optional<RgbaImage> LoadImageFile(const std::filesystem::path& path, std::string& error);
 /// Writes a PNG; false, with `error` set, when it cannot.

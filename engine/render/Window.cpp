@@ -6,6 +6,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -162,10 +163,24 @@ bool Window::Open(const WindowOptions& options) {
         return false;
     }
 
-    // Multisampling where the driver has it, else without.
-    if (!(!options.offscreen && TryOpen(options, 4)) && !TryOpen(options, 0)) {
+    // A plain context first: it tells whether the GPU is real. Multisampling is then asked for
+    // on a real GPU only; a software rasterizer spends more on it (at start-up and in every
+    // frame) than it gives back.
+    // The probe stays hidden, so that a real GPU's window does not flash up twice.
+    if (!TryOpen(options, 0, false)) {
         Close();
         return false;
+    }
+    if (!options.offscreen) {
+        if (SoftwareRenderer()) {
+            SDL_ShowWindow(_state->window);
+        } else {
+            CloseContext();
+            if (!TryOpen(options, 4, true) && !TryOpen(options, 0, true)) {
+                Close();
+                return false;
+            }
+        }
     }
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info(std::string("window: vsync is not available: ") + SDL_GetError());
@@ -174,7 +189,7 @@ bool Window::Open(const WindowOptions& options) {
     return true;
 }
 
-bool Window::TryOpen(const WindowOptions& options, int samples) {
+bool Window::TryOpen(const WindowOptions& options, int samples, bool shown) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -196,7 +211,7 @@ bool Window::TryOpen(const WindowOptions& options, int samples) {
         height = std::max(1, static_cast<int>(static_cast<float>(height) * fit));
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    flags |= shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     _state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width, height, flags);
@@ -220,8 +235,15 @@ bool Window::TryOpen(const WindowOptions& options, int samples) {
     return true;
 }
 
-void Window::Close() {
-    if (_state->window) KeepLibrariesLoaded();
+bool Window::SoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string::npos) return true;
+    return false;
+}
+
+void Window::CloseContext() {
     if (_state->context) {
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(_state->context);
@@ -231,6 +253,11 @@ void Window::Close() {
         SDL_DestroyWindow(_state->window);
         _state->window = nullptr;
     }
+}
+
+void Window::Close() {
+    if (_state->window) KeepLibrariesLoaded();
+    CloseContext();
     if (_state->videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         _state->videoStarted = false;

@@ -68,7 +68,12 @@ public:
 private:
     struct State;
 
-    bool TryOpen(const WindowOptions& options, int samples);
+    /// A window with an OpenGL ES 3.0 context of `samples` samples a pixel (0: none), made current.
+    bool TryOpen(const WindowOptions& options, int samples, bool shown);
+    /// Destroys the context and the window, keeping SDL's video running.
+    void CloseContext();
+    /// The current context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader).
+    static bool SoftwareRenderer();
     void SetFocused(bool focused);
 
     std::unique_ptr<State> _state;
