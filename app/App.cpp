@@ -32,6 +32,8 @@ namespace {
 // The application's first scene holds the framework's boot, which sets the frame rate and loads
 // the game scene.
 constexpr const char* FirstScene = "InitScene";
+// Time a background scene load may take in each frame of a window (a 60 Hz frame is 16.7 ms).
+constexpr std::chrono::milliseconds kWindowedLoadSlice{10};
 
 double ThreadCpuMilliseconds() {
     timespec now{};
@@ -66,7 +68,11 @@ int App::Run() {
 
     int exitCode = 0;
     try {
-        engine::World world({.assetRoot = FindAssetRoot(), .seed = _options.seed});
+        // A window's loading frames are paced by the display, so loading fills most of each one;
+        // headless runs keep the fixed per-frame work that makes their frames the same everywhere.
+        engine::World world({.assetRoot = FindAssetRoot(),
+                             .seed = _options.seed,
+                             .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
         AddSystems(world, script, window.IsOpen());
         const std::filesystem::path saveFolder =
             _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;

@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoad.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "engine/core/Log.h"
@@ -11,8 +12,10 @@
 namespace engine {
 namespace {
 
-// Object entries a background load creates (or fills in) per frame.
+// Object entries a background load creates (or fills in) per frame, without a time slice.
 constexpr size_t kWorkPerStep = 200;
+// With a time slice, the entries built between looks at the clock.
+constexpr size_t kWorkPerClockCheck = 16;
 // The share of the progress fraction that building takes; the switch takes the rest.
 constexpr float kBuiltProgress = 0.9f;
 
@@ -88,7 +91,15 @@ void SceneLoadOperation::Step() {
             return;
         }
         if (!_work->built) {
-            _work->built = _work->builder.Step(kWorkPerStep);
+            const std::chrono::milliseconds slice = _world.Options().loadSlice;
+            if (slice.count() > 0) {
+                const auto end = std::chrono::steady_clock::now() + slice;
+                do
+                    _work->built = _work->builder.Step(kWorkPerClockCheck);
+                while (!_work->built && std::chrono::steady_clock::now() < end);
+            } else {
+                _work->built = _work->builder.Step(kWorkPerStep);
+            }
             const size_t total = _work->builder.TotalWork();
             const float share = _work->built || total == 0 ? 1.f
                                                            : static_cast<float>(_work->builder.DoneWork()) /

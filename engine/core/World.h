@@ -1,6 +1,7 @@
 #pragma once
 // One running game world: its objects, clock, input, random numbers, resources, scenes and the
 // frame loop. Nothing here is global, so tests can run worlds side by side.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,10 @@ struct WorldOptions {
     /// Folder holding scenes/, prefabs/, resources/, sounds/, sprites/, fonts/.
     std::filesystem::path assetRoot = "assets";
     uint64_t seed = 1;
+    /// Wall-clock time a background scene load may take in each frame. Zero (the default) gives
+    /// a fixed amount of work per frame instead, so that runs on the simulated clock take the
+    /// same frames on every machine; a real-time game sets a slice that fills its frames.
+    std::chrono::milliseconds loadSlice{0};
 };
 
 class World {

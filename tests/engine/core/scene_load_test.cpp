@@ -262,6 +262,21 @@ TEST_F(SceneLoad, BackgroundLoadReportsGrowingProgressAndSwitchesWhenAllowed) {
     EXPECT_EQ(world->Find("O999")->GetComponent<Probe>()->awakeCount, 1);
 }
 
+TEST_F(SceneLoad, ATimeSliceBuildsAsMuchAsFitsInEachFrame) {
+    std::string objects;
+    for (int i = 0; i < 1000; ++i)
+        objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
+    folder.Write("scenes/Big.json", R"({"objects": [)" + objects + "]}");
+    WorldOptions options = folder.Options();
+    options.loadSlice = std::chrono::milliseconds(60'000);
+    World sliced(options);
+    auto operation = sliced.LoadSceneAsync("Big");
+    sliced.RunFrame(kFrame);  // reads the file
+    sliced.RunFrame(kFrame);
+    EXPECT_TRUE(operation->IsDone()) << "a slice this long holds the whole build";
+    EXPECT_EQ(sliced.Roots().size(), 1000u);
+}
+
 TEST_F(SceneLoad, AFailedBackgroundLoadReportsAndLeavesNothing) {
     std::string objects;
     for (int i = 0; i < 500; ++i)
