@@ -2,11 +2,11 @@
 """Start-up time of the game and its peak resident memory.
 
 Start-up: wall time from starting the process to the end of the first frame of the game scene,
-measured from outside as the time of a run that stops right after that frame (`--frames N`, N the
-boot's frames up to the game scene plus one; the exit after it is included, so this is an upper
-bound). Memory: VmHWM of a headless run of 60 simulated seconds with every area bought.
+measured from outside as the moment the program's "first game frame at N ms" line arrives on its
+stderr (the line's own N counts from the program's main, after the dynamic loader). Memory: VmHWM
+of a headless run of 60 simulated seconds with every area bought.
 
-Usage: bench/startup_time.py [--window] [--runs N] [--first-game-frame N] [path/to/huntfield]
+Usage: bench/startup_time.py [--window] [--runs N] [path/to/huntfield]
 A window needs a display: `xvfb-run -a bench/startup_time.py --window`.
 """
 import argparse
@@ -31,13 +31,25 @@ def open_every_area(save):
     db.close()
 
 
+FIRST_GAME_FRAME = "first game frame at "
+
+
 def run(binary, save, args):
+    """Milliseconds from the start of the process to its first game frame, and the program's own
+    figure for it."""
     environment = dict(os.environ)
     environment["XDG_DATA_HOME"] = os.path.join(save, "xdg")
     start = time.perf_counter()
-    subprocess.run([binary, "--mute", "--data-dir", save, *args], check=True, env=environment,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (time.perf_counter() - start) * 1000.0
+    process = subprocess.Popen([binary, "--mute", "--data-dir", save, "--frames", "60", *args],
+                               env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    outside = own = None
+    for line in process.stderr:
+        if outside is None and FIRST_GAME_FRAME in line:
+            outside = (time.perf_counter() - start) * 1000.0
+            own = float(line.split(FIRST_GAME_FRAME)[1].split()[0])
+    if process.wait() != 0 or outside is None:
+        raise SystemExit(f"startup_time: {binary} {' '.join(args)} did not reach the game scene")
+    return outside, own
 
 
 def peak_memory_kb(binary, save):
@@ -54,21 +66,21 @@ def main():
     parser.add_argument("binary", nargs="?", default=os.path.join(ROOT, "build", "release", "bin", "huntfield"))
     parser.add_argument("--window", action="store_true", help="time a windowed run (needs a display)")
     parser.add_argument("--runs", type=int, default=10)
-    parser.add_argument("--first-game-frame", type=int, default=10,
-                        help="frames up to and including the first frame of the game scene")
     options = parser.parse_args()
 
     save = tempfile.mkdtemp(prefix="huntfield-startup-")
     try:
         mode = [] if options.window else ["--headless"]
-        run(options.binary, save, ["--headless", "--frames", "1"])  # creates the save
+        run(options.binary, save, ["--headless"])  # creates the save
         open_every_area(save)
-        run(options.binary, save, mode + ["--frames", str(options.first_game_frame)])  # warms the caches
-        times = [run(options.binary, save, mode + ["--frames", str(options.first_game_frame)])
-                 for _ in range(options.runs)]
+        run(options.binary, save, mode)  # warms the caches
+        runs = [run(options.binary, save, mode) for _ in range(options.runs)]
+        outside = [r[0] for r in runs]
+        own = [r[1] for r in runs]
         label = "window" if options.window else "headless"
-        print(f"start-up to the first game frame ({label}): median {statistics.median(times):.1f} ms, "
-              f"min {min(times):.1f} ms over {options.runs} runs")
+        print(f"start-up to the first game frame ({label}): median {statistics.median(outside):.1f} ms, "
+              f"min {min(outside):.1f} ms over {options.runs} runs "
+              f"(from main: median {statistics.median(own):.1f} ms)")
         if not options.window:
             print(f"peak resident memory, 60 s headless with every area open: "
                   f"{peak_memory_kb(options.binary, save) / 1024:.1f} MB")

@@ -16,18 +16,21 @@ uint64_t LayerTrees::Select(int layerMask, bool solids, bool triggers) {
 
 btDbvtNode* LayerTrees::Insert(int tree, const btDbvtVolume& volume, void* data) {
     _occupied |= uint64_t{1} << tree;
+    _grown |= uint64_t{1} << tree;
     return _trees[tree].insert(volume, data);
 }
 
 void LayerTrees::Remove(int tree, btDbvtNode* leaf) {
     btDbvt& set = _trees[tree];
     set.remove(leaf);
+    _changed |= uint64_t{1} << tree;
     if (set.m_leaves == 0) _occupied &= ~(uint64_t{1} << tree);
 }
 
 void LayerTrees::Refit(int tree, btDbvtNode* leaf, const btDbvtVolume& volume) {
     btDbvtVolume fitted = volume;
     _trees[tree].update(leaf, fitted);
+    _changed |= uint64_t{1} << tree;
 }
 
 void LayerTrees::Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, const btVector3& motion) {
@@ -37,13 +40,19 @@ void LayerTrees::Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, c
         if (motion[axis] < 0) ahead[axis] = -ahead[axis];
     btDbvtVolume grown = volume;
     _trees[tree].update(leaf, grown, ahead);
+    _changed |= uint64_t{1} << tree;
 }
 
 void LayerTrees::Rebalance() {
-    for (uint64_t left = _occupied; left != 0; left &= left - 1) {
+    // Leaves inserted one by one (a scene load, a spawn) make a poor tree; it is rebuilt whole.
+    for (uint64_t left = _grown & _occupied; left != 0; left &= left - 1)
+        _trees[__builtin_ctzll(left)].optimizeTopDown();
+    for (uint64_t left = _changed & ~_grown & _occupied; left != 0; left &= left - 1) {
         btDbvt& tree = _trees[__builtin_ctzll(left)];
         tree.optimizeIncremental(1 + tree.m_leaves * kRebalancePercent / 100);
     }
+    _grown = 0;
+    _changed = 0;
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ public:
     /// volume; the new volume then reaches half its size ahead along `motion`, so that a walker
     /// stays inside it for several steps.
     void Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, const btVector3& motion);
-    /// A few rebalancing passes on each tree, which moving leaves wear out of shape.
+    /// Rebuilds each tree that has had leaves inserted since the last call, and gives each other
+    /// tree changed since then a few rebalancing passes, as moving leaves wear it out of shape.
     void Rebalance();
 
     /// Calls `visit(leafData)` for each leaf in `trees` whose volume `touches` accepts (and whose
@@ -51,6 +52,8 @@ private:
 
     std::array<btDbvt, 2 * kLayers> _trees;
     uint64_t _occupied = 0;  // a bit for each tree holding a leaf
+    uint64_t _grown = 0;     // a bit for each tree with leaves inserted since the last rebalancing
+    uint64_t _changed = 0;   // a bit for each tree with leaves refitted or removed since then
     std::vector<const btDbvtNode*> _stack;
     btAlignedObjectArray<const btDbvtNode*> _segmentStack;
 };
