@@ -1,33 +1,36 @@
 #include "app/FrameStats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace app {
 
-std::vector<double> FrameStats::Sorted() const {
-    std::vector<double> sorted = _samples;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
+void FrameStats::Add(double milliseconds) {
+    ++_framesByMicroseconds[std::llround(milliseconds * 1000.0)];
+    _max = _count == 0 ? milliseconds : std::max(_max, milliseconds);
+    ++_count;
+}
+
+double FrameStats::AtRank(int64_t rank) const {
+    int64_t below = 0;
+    for (const auto& [microseconds, frames] : _framesByMicroseconds) {
+        below += frames;
+        if (below >= rank) return static_cast<double>(microseconds) / 1000.0;
+    }
+    return 0.0;
 }
 
 double FrameStats::Median() const {
-    if (_samples.empty()) return 0.0;
-    const std::vector<double> sorted = Sorted();
-    const size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
+    if (_count == 0) return 0.0;
+    const int64_t middle = _count / 2;
+    return _count % 2 ? AtRank(middle + 1) : (AtRank(middle) + AtRank(middle + 1)) / 2.0;
 }
 
 double FrameStats::Percentile95() const {
-    if (_samples.empty()) return 0.0;
-    const std::vector<double> sorted = Sorted();
+    if (_count == 0) return 0.0;
     // ceil(0.95 n), in whole numbers.
-    const size_t rank = (95 * sorted.size() + 99) / 100;
-    return sorted[rank - 1];
-}
-
-double FrameStats::Max() const {
-    return _samples.empty() ? 0.0 : *std::max_element(_samples.begin(), _samples.end());
+    return AtRank((95 * _count + 99) / 100);
 }
 
 std::string FrameStats::Report() const {

@@ -43,6 +43,18 @@ TEST(FrameStats, MedianPercentileAndMaxOfUnsortedSamples) {
     }
 }
 
+TEST(FrameStats, AnHourOfFramesHoldsOneEntryPerDistinctMicrosecond) {
+    // 216,000 frames of 50 distinct times: the figures are those of the samples, to the
+    // microsecond, whatever the run's length.
+    FrameStats stats;
+    for (int frame = 0; frame < 216'000; ++frame)
+        stats.Add(0.1 + 0.001 * (frame % 50) + 0.0002);
+    EXPECT_EQ(stats.Count(), 216'000);
+    EXPECT_DOUBLE_EQ(stats.Median(), 0.1245);
+    EXPECT_DOUBLE_EQ(stats.Percentile95(), 0.147);
+    EXPECT_DOUBLE_EQ(stats.Max(), 0.1492) << "the max is kept exactly";
+}
+
 TEST(FrameStats, ReportNamesEveryFigureInMilliseconds) {
     EXPECT_EQ(StatsOf({0.5, 0.25, 2.0}).Report(),
               "frames: 3\nframe time median: 0.500 ms\nframe time 95th percentile: 2.000 ms\n"

@@ -1,19 +1,26 @@
-"""Soak test: one simulated hour of autoplay, run as six ten-minute segments on one save folder
-(each resuming the save), must log no error, and its object count and peak resident memory must
-stay flat once the bot has opened the whole map (about forty simulated minutes in)."""
+"""Soak test: one simulated hour of autoplay in one process, then three ten-minute segments that
+resume its save, must log no error. The bot opens the whole map about forty simulated minutes in;
+from then on the hour's resident memory (sampled from outside as it runs) must stay flat, and the
+resumed segments must hold as many objects and as much peak memory as each other. (The hour dumps
+no objects: writing the dump at its exit would show up in the memory samples.)"""
 import json
 import os
 import re
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
 
-SEGMENTS = 6
+HOUR_SECONDS = 3600
+SEGMENTS = 3
 SEGMENT_SECONDS = 600
+# Resident memory may grow this much over the hour's last quarter (a frame's worth of data kept
+# per frame, say, grows by about 1.7 MB an hour).
+LAST_QUARTER_GROWTH_KB = 192
 CALL = re.compile(r'Log::(Info|Warning|Error)\(\s*(?:std::string\()?"([^"]+)"')
 PEAK = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 
@@ -36,37 +43,83 @@ def count(objects):
     return sum(1 + count(o["children"]) for o in objects)
 
 
+def resident_kb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
+    return None
+
+
 class SoakTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="huntfield-soak-")
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.save = os.path.join(self.folder, "save")
+        self.environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.folder, "xdg"))
+        self.environment.pop("HUNTFIELD_ASSETS", None)
+        self.texts = logged_texts()
+        self.warnings = []
+
+    def arguments(self, name, seconds, seed, dump=True):
+        path, log = os.path.join(self.folder, f"objects-{name}.json"), os.path.join(self.folder, f"log-{name}.txt")
+        command = [BINARY, "--headless", "--autoplay", "--seconds", str(seconds), "--seed", str(seed),
+                   "--data-dir", self.save, "--log", log]
+        return (command + ["--dump-objects", path] if dump else command), (path if dump else None), log
+
+    def check_run(self, name, returncode, stderr, dump, log):
+        """The run's object count (when it dumped them), after checking that it ended well and
+        logged no error."""
+        with open(log) as f:
+            lines = f.read().splitlines()
+        # Log files hold the text alone; a line is judged by the log call whose text it starts with.
+        known = self.texts["Info"] + self.texts["Warning"]
+        self.assertEqual([line for line in lines if not any(line.startswith(t) for t in known)], [],
+                         f"error lines in {name}")
+        self.assertEqual(returncode, 0, stderr)
+        self.warnings += [line for line in lines if any(line.startswith(t) for t in self.texts["Warning"])]
+        if dump is None:
+            return None
+        with open(dump) as f:
+            return count(json.load(f))
+
     def test_an_hour_of_autoplay_stays_flat_and_logs_no_error(self):
-        folder = tempfile.mkdtemp(prefix="huntfield-soak-")
-        self.addCleanup(shutil.rmtree, folder)
-        save = os.path.join(folder, "save")
-        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(folder, "xdg"))
-        environment.pop("HUNTFIELD_ASSETS", None)
-        texts = logged_texts()
-        counts, peaks, warnings = [], [], []
+        command, dump, log = self.arguments("hour", HOUR_SECONDS, 1, dump=False)
+        process = subprocess.Popen(command, env=self.environment, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, text=True)
+        samples = []
+        deadline = time.monotonic() + 240
+        while process.poll() is None and time.monotonic() < deadline:
+            rss = resident_kb(process.pid)
+            if rss:
+                samples.append(rss)
+            time.sleep(0.05)
+        if process.poll() is None:
+            process.kill()
+        stderr = process.communicate()[1]
+        self.check_run("the hour", process.returncode, stderr, dump, log)
+        self.assertGreater(len(samples), 40, "too few memory samples to judge the hour")
+        last_quarter = samples[len(samples) * 3 // 4:]
+
+        counts, peaks = [], []
         for segment in range(SEGMENTS):
-            dump, log = os.path.join(folder, f"objects-{segment}.json"), os.path.join(folder, f"log-{segment}.txt")
-            result = subprocess.run(
-                ["/usr/bin/time", "-v", BINARY, "--headless", "--autoplay", "--seconds", str(SEGMENT_SECONDS),
-                 "--seed", str(segment + 1), "--data-dir", save, "--dump-objects", dump, "--log", log],
-                capture_output=True, text=True, timeout=120, env=environment)
-            with open(log) as f:
-                lines = f.read().splitlines()
-            # Log files hold the text alone; a line is judged by the log call whose text it starts with.
-            unknown = [line for line in lines if not any(line.startswith(t) for t in texts["Info"] + texts["Warning"])]
-            self.assertEqual(unknown, [], f"error lines in segment {segment + 1}")
-            self.assertEqual(result.returncode, 0, result.stderr)
-            warnings += [line for line in lines if any(line.startswith(t) for t in texts["Warning"])]
-            with open(dump) as f:
-                counts.append(count(json.load(f)))
+            command, dump, log = self.arguments(f"segment-{segment + 1}", SEGMENT_SECONDS, segment + 2)
+            result = subprocess.run(["/usr/bin/time", "-v", *command], capture_output=True, text=True,
+                                    timeout=120, env=self.environment)
+            counts.append(self.check_run(f"segment {segment + 1}", result.returncode, result.stderr, dump, log))
             peaks.append(int(PEAK.search(result.stderr).group(1)))
-        print(f"\nsoak: objects {counts}, VmHWM kB {peaks}, warnings {sorted(set(warnings))}")
-        # Each area opened adds its animals, so the first segments grow; with the whole map open the
-        # last two must hold steady: a pool, object or memory leak keeps growing.
-        self.assertTrue(all(a <= b for a, b in zip(counts, counts[1:])), f"objects per segment {counts}")
-        self.assertLessEqual(counts[-1], counts[-2] * 1.02, f"objects per segment {counts}")
-        self.assertLessEqual(peaks[-1], peaks[-2] * 1.05, f"peak resident kB per segment {peaks}")
+
+        print(f"\nsoak: resident kB over the hour's last quarter {last_quarter[0]}..{max(last_quarter)} "
+              f"(peak {max(samples)}); resumed segments: objects "
+              f"{counts}, VmHWM kB {peaks}; warnings {sorted(set(self.warnings))}")
+        self.assertLessEqual(max(last_quarter) - last_quarter[0], LAST_QUARTER_GROWTH_KB,
+                             f"resident memory grew over the hour's last quarter: {last_quarter}")
+        # A pool, object or memory leak keeps growing; with the whole map open nothing should.
+        self.assertLessEqual(max(counts), min(counts) * 1.02, f"objects per segment {counts}")
+        self.assertLessEqual(max(peaks), min(peaks) * 1.05, f"peak resident kB per segment {peaks}")
 
 
 if __name__ == "__main__":
