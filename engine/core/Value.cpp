@@ -1,6 +1,7 @@
 #include "engine/core/Value.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -50,20 +51,65 @@ std::string WithoutFinalPeriod(std::string text) {
     return text;
 }
 
+// Whether a JSON number that does not fit a double lies beyond its largest value rather than
+// below its smallest: the decimal exponent of its first significant digit is positive.
+bool BeyondLargestDouble(std::string_view number) {
+    size_t i = number.starts_with('-') ? 1 : 0;
+    int64_t lead = 0;  // that digit's power of ten, before the exponent part
+    bool significant = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+        if (significant || number[i] != '0') {
+            significant = true;
+            ++lead;
+        }
+    if (i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            if (significant) continue;
+            --lead;
+            significant = number[i] != '0';
+        }
+    int64_t exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        const bool negative = number[++i] == '-';
+        if (number[i] == '-' || number[i] == '+') ++i;
+        // Saturates: any exponent this large decides the question alone.
+        for (; i < number.size(); ++i)
+            exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
+        if (negative) exponent = -exponent;
+    }
+    return lead + exponent > 0;
+}
+
 // Builds a Value tree from the reader's events. Handlers return false to stop the parse; the
 // reason is kept in `error` and reported at the stream position where it stopped.
-class Builder {
+class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
 public:
     explicit Builder(const rapidjson::MemoryStream& stream) : _stream(stream) {}
 
+    // The events handled below are the only ones the reader sends with numbers as text.
+    bool Default() { return false; }
+
     bool Null() { return Add(Value()); }
     bool Bool(bool b) { return Add(Value(b)); }
-    bool Int(int n) { return Add(Value(n)); }
-    bool Uint(unsigned n) { return Add(Value(static_cast<double>(n))); }
-    bool Int64(int64_t n) { return Add(Value(n)); }
-    bool Uint64(uint64_t n) { return Add(Value(static_cast<double>(n))); }
-    bool Double(double d) { return Add(Value(d)); }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+    // Numbers come as their text (the reader has checked its grammar) and are converted here,
+    // correctly rounded: RapidJSON's own conversion reads past its tables for some long inputs.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        double number = 0.0;
+        const auto [end, status] = std::from_chars(text, text + length, number);
+        if (status == std::errc::result_out_of_range) {
+            if (BeyondLargestDouble({text, length})) {
+                error = "Number too big to be stored in double";  // the reader's own words for it
+                errorOffset = _stream.Tell() - length;
+                return false;
+            }
+            number = text[0] == '-' ? -0.0 : 0.0;
+        } else if (status != std::errc() || end != text + length) {
+            error = "invalid number";
+            errorOffset = _stream.Tell() - length;
+            return false;
+        }
+        return Add(Value(number));
+    }
     bool String(const char* s, rapidjson::SizeType length, bool) {
         return Add(Value(std::string(s, length)));
     }
@@ -315,7 +361,7 @@ Value Value::Parse(std::string_view text, std::string_view source) {
     rapidjson::MemoryStream stream(text.data(), text.size());
     Builder builder(stream);
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag |
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseValidateEncodingFlag;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
     if (!result) {

@@ -59,6 +59,36 @@ TEST(Value, SetReplacesInPlaceAndAccessorsCheckTypes) {
     EXPECT_FALSE(Value(1e19).IsInteger()) << "beyond 64-bit integers";
 }
 
+TEST(Value, NumbersReadCorrectlyRoundedWhateverTheirLength) {
+    struct Case {
+        std::string text;
+        double expected;
+    };
+    const std::string tiny = "-0." + std::string(800, '0') + "2";  // once read past RapidJSON's tables
+    const std::vector<Case> cases = {
+        {"0.1", 0.1},
+        {"-0", -0.0},
+        {"9007199254740993", 9007199254740992.0},
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"1" + std::string(300, '0') + "e-300", 1.0},
+        {"4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {tiny, -0.0},
+        {"1e-400", 0.0},
+        {"2.5E+3", 2500.0},
+    };
+    for (const Case& c : cases) {
+        const double read = Value::Parse("[" + c.text + "]").AsArray()[0].AsNumber();
+        EXPECT_EQ(read, c.expected) << c.text.substr(0, 40);
+        EXPECT_EQ(std::signbit(read), std::signbit(c.expected)) << c.text.substr(0, 40);
+    }
+    // Some the reader refuses itself, some only the conversion finds too big.
+    for (const std::string huge : {"1e400", "-1e999999999999999999999", "1.8e308", "-0.00018e312"})
+        EXPECT_EQ(DataErrorOf([&] { Value::Parse("[\n " + huge + "]", "t.json"); }),
+                  "t.json: line 2, column 2: Number too big to be stored in double")
+            << huge;
+}
+
 TEST(Value, MalformedTextNamesSourceLineAndColumn) {
     struct Case {
         std::string text;
