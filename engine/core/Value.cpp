@@ -80,6 +80,15 @@ bool BeyondLargestDouble(std::string_view number) {
     return lead + exponent > 0;
 }
 
+// Whether UTF-8 text holds a UTF-16 surrogate (U+D800 to U+DFFF, bytes ED A0..BF): the reader
+// lets a lone low surrogate escape such as "\uDEAD" through, and text holding one is not UTF-8.
+bool HoldsSurrogate(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0)
+            return true;
+    return false;
+}
+
 // Builds a Value tree from the reader's events. Handlers return false to stop the parse; the
 // reason is kept in `error` and reported at the stream position where it stopped.
 class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
@@ -111,17 +120,15 @@ public:
         return Add(Value(number));
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
+        if (HoldsSurrogate({s, length})) return Refuse(kSurrogate);
         return Add(Value(std::string(s, length)));
     }
     bool StartObject() { return Open(Value::MakeObject()); }
     bool Key(const char* s, rapidjson::SizeType length, bool) {
+        if (HoldsSurrogate({s, length})) return Refuse(kSurrogate);
         Frame& frame = _stack.back();
         frame.key.assign(s, length);
-        if (IsDuplicate(frame)) {
-            error = "duplicate key \"" + frame.key + "\"";
-            errorOffset = _stream.Tell();
-            return false;
-        }
+        if (IsDuplicate(frame)) return Refuse("duplicate key \"" + frame.key + "\"");
         return true;
     }
     bool EndObject(rapidjson::SizeType) { return Close(); }
@@ -133,6 +140,15 @@ public:
     size_t errorOffset = 0;
 
 private:
+    // The reader's own words for a bad surrogate.
+    static constexpr const char* kSurrogate = "The surrogate pair in string is invalid";
+
+    bool Refuse(std::string reason) {
+        error = std::move(reason);
+        errorOffset = _stream.Tell();
+        return false;
+    }
+
     struct Frame {
         Value value;
         std::string key;

@@ -21,6 +21,7 @@ TEST(Value, ParseAndDumpRoundTrip) {
         R"({"name":"caf\u00e9 \"quoted\"\n","list":[1,-2,0.5,true,false,null],"nested":{"z":{},"a":[]}})";
     const Value value = Value::Parse(text);
     EXPECT_EQ(value.Find("name")->AsString(), "caf\xc3\xa9 \"quoted\"\n");
+    EXPECT_EQ(Value::Parse(R"("\ud83d\ude00")").AsString(), "\xf0\x9f\x98\x80") << "a surrogate pair";
     ASSERT_EQ(value.AsObject().size(), 3u);
     EXPECT_EQ(value.AsObject()[2].first, "nested") << "keys stay in file order";
     EXPECT_EQ(Value::Parse(value.Dump()), value);
@@ -103,6 +104,8 @@ TEST(Value, MalformedTextNamesSourceLineAndColumn) {
          "t.json: line 1, column 16: Missing a colon after a name of object member"},
         {"{\"a\": 1,\n \"a\": 2}", "t.json: line 2, column 5: duplicate key \"a\""},
         {"\"bad \xff byte\"", "t.json: line 1, column 6: Invalid encoding in string"},
+        {R"({"a": "lone \uDEAD"})", "t.json: line 1, column 20: The surrogate pair in string is invalid"},
+        {R"({"\udc00": 1})", "t.json: line 1, column 10: The surrogate pair in string is invalid"},
         {std::string(600, '['), "t.json: line 1, column 513: nesting deeper than 512 levels"},
     };
     for (const Case& c : cases)
