@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -165,22 +166,15 @@ bool Window::Open(const WindowOptions& options) {
 
     // A plain context first: it tells whether the GPU is real. Multisampling is then asked for
     // on a real GPU only; a software rasterizer spends more on it (at start-up and in every
-    // frame) than it gives back.
-    // The probe stays hidden, so that a real GPU's window does not flash up twice.
-    if (!TryOpen(options, 0, false)) {
+    // frame) than it gives back. Windows stay hidden until the choice is made, so that none
+    // flashes up and goes.
+    if (!TryOpen(options, 0)) {
         Close();
         return false;
     }
     if (!options.offscreen) {
-        if (SoftwareRenderer()) {
-            SDL_ShowWindow(_state->window);
-        } else {
-            CloseContext();
-            if (!TryOpen(options, 4, true) && !TryOpen(options, 0, true)) {
-                Close();
-                return false;
-            }
-        }
+        if (!SoftwareRenderer()) TryMultisampling(options);
+        SDL_ShowWindow(_state->window);
     }
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info(std::string("window: vsync is not available: ") + SDL_GetError());
@@ -189,7 +183,7 @@ bool Window::Open(const WindowOptions& options) {
     return true;
 }
 
-bool Window::TryOpen(const WindowOptions& options, int samples, bool shown) {
+bool Window::TryOpen(const WindowOptions& options, int samples) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -211,7 +205,7 @@ bool Window::TryOpen(const WindowOptions& options, int samples, bool shown) {
         height = std::max(1, static_cast<int>(static_cast<float>(height) * fit));
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    flags |= shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    flags |= SDL_WINDOW_HIDDEN;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     _state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width, height, flags);
@@ -243,7 +237,24 @@ bool Window::SoftwareRenderer() {
     return false;
 }
 
-void Window::CloseContext() {
+void Window::TryMultisampling(const WindowOptions& options) {
+    // The plain window lives until its successor does, so that SDL keeps the GL driver loaded.
+    SDL_Window* plainWindow = std::exchange(_state->window, nullptr);
+    SDL_GLContext plainContext = std::exchange(_state->context, nullptr);
+    if (TryOpen(options, 4)) {
+        SDL_GL_DeleteContext(plainContext);
+        SDL_DestroyWindow(plainWindow);
+        return;
+    }
+    // The driver has no multisampling: the plain window serves.
+    _error.clear();
+    _state->window = plainWindow;
+    _state->context = plainContext;
+    SDL_GL_MakeCurrent(plainWindow, plainContext);
+}
+
+void Window::Close() {
+    if (_state->window) KeepLibrariesLoaded();
     if (_state->context) {
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(_state->context);
@@ -253,11 +264,6 @@ void Window::CloseContext() {
         SDL_DestroyWindow(_state->window);
         _state->window = nullptr;
     }
-}
-
-void Window::Close() {
-    if (_state->window) KeepLibrariesLoaded();
-    CloseContext();
     if (_state->videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         _state->videoStarted = false;

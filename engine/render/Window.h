@@ -68,10 +68,11 @@ public:
 private:
     struct State;
 
-    /// A window with an OpenGL ES 3.0 context of `samples` samples a pixel (0: none), made current.
-    bool TryOpen(const WindowOptions& options, int samples, bool shown);
-    /// Destroys the context and the window, keeping SDL's video running.
-    void CloseContext();
+    /// A hidden window with an OpenGL ES 3.0 context of `samples` samples a pixel (0: none),
+    /// made current.
+    bool TryOpen(const WindowOptions& options, int samples);
+    /// Replaces the plain window with a 4x multisampled one where the driver has it.
+    void TryMultisampling(const WindowOptions& options);
     /// The current context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader).
     static bool SoftwareRenderer();
     void SetFocused(bool focused);
