@@ -1,4 +1,5 @@
-// The frame loop's own cost: dispatching per-frame calls to many components.
+// The frame loop's own cost: dispatching per-frame calls to many components, and a per-frame
+// search by type for something the scene lacks.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
@@ -28,5 +29,21 @@ void BM_ComponentDispatch(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_ComponentDispatch)->Arg(10000);
+
+struct Absent : engine::Component {};
+
+void BM_FindMissingType(benchmark::State& state) {
+    engine::World world;
+    for (int o = 0; o < state.range(0); ++o)
+        world.CreateObject("Object")->AddComponent<Ticker>();
+    // A component added now and then, as a game adds them: each search after it walks again.
+    const int addEvery = 60;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % addEvery == 0) world.CreateObject("Spawned")->AddComponent<Ticker>();
+        benchmark::DoNotOptimize(world.FindObjectOfType<Absent>());
+    }
+}
+BENCHMARK(BM_FindMissingType)->Arg(8000);
 
 }  // namespace

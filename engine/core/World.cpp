@@ -115,11 +115,15 @@ GameObject* World::NewObject(std::string name, GameObject* parent, bool dormant)
 
 void World::SetRoot(GameObject& object, bool isRoot) {
     auto it = std::find(_roots.begin(), _roots.end(), &object);
-    if (isRoot && it == _roots.end()) _roots.push_back(&object);
+    if (isRoot && it == _roots.end()) {
+        _roots.push_back(&object);
+        ++_findableVersion;
+    }
     if (!isRoot && it != _roots.end()) _roots.erase(it);
 }
 
 void World::OnParentChanged(GameObject& object, bool wasRoot) {
+    ++_findableVersion;  // under a live parent, an object of a dormant tree becomes reachable
     const Transform* parent = object._transform.Parent();
     if (wasRoot && parent) {
         SetRoot(object, false);
@@ -179,6 +183,7 @@ GameObject* World::Find(std::string_view name) const {
 // --- Components and activation ---------------------------------------------------------------
 
 void World::AttachComponent(GameObject& object, Component& component) {
+    ++_findableVersion;
     if (!object._activeInHierarchy) return;  // Awake waits for the object's first activation
     HookScope scope(*this);
     AwakeComponent(component);
@@ -266,6 +271,7 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
 
 void World::Activate(GameObject& object) {
     object._activeInHierarchy = true;
+    ++_findableVersion;
     // Components present now; ones added by these hooks run their own hooks inside the add.
     const size_t count = object._components.size();
     for (size_t i = 0; i < count && i < object._components.size(); ++i) {

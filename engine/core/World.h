@@ -175,6 +175,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> _graveyard;  // destroyed while hooks ran; freed after
     std::vector<Ref<GameObject>> _sweep;                  // objects holding destroyed components
 
+    // Moves on whenever an object or component may have become findable (a component added, an
+    // object activated, rooted or re-parented): a search by type that found nothing holds until
+    // then, so that looking every frame for something a scene lacks costs no walk.
+    uint64_t _findableVersion = 0;
+    mutable std::unordered_map<std::type_index, uint64_t> _fruitlessSearches[2];  // [includeInactive]
+
     std::string _activeScene;
     std::unique_ptr<class SceneBuild> _pendingSwitch;
     std::vector<std::shared_ptr<SceneLoadOperation>> _asyncLoads;
@@ -204,6 +210,9 @@ T* World::GetSystem() const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+    auto& fruitless = _fruitlessSearches[includeInactive ? 1 : 0];
+    const auto last = fruitless.find(std::type_index(typeid(T)));
+    if (last != fruitless.end() && last->second == _findableVersion) return nullptr;
     T* found = nullptr;
     ForEachObject(
         [&](GameObject& object) {
@@ -211,6 +220,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
             return found == nullptr;
         },
         includeInactive);
+    if (!found) fruitless[std::type_index(typeid(T))] = _findableVersion;
     return found;
 }
 

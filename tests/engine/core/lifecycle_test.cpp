@@ -217,6 +217,37 @@ TEST(Lifecycle, FindsSkipInactiveUnlessAsked) {
     EXPECT_EQ(b->GetComponentInParent<Passive>(), b->GetComponent<Passive>());
 }
 
+TEST(Lifecycle, AFruitlessFindHoldsOnlyUntilSomethingFindableAppears) {
+    // Searches that found nothing are remembered; every way a component can become findable
+    // must end that.
+    World world;
+    for (int i = 0; i < 20; ++i)
+        world.CreateObject("Filler");
+    GameObject* shown = world.CreateObject("Shown");
+    EXPECT_EQ(world.FindObjectOfType<Passive>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Passive>(true), nullptr);
+
+    Passive* added = shown->AddComponent<Passive>();
+    EXPECT_EQ(world.FindObjectOfType<Passive>(), added) << "a component added";
+    world.DestroyImmediate(added);
+    EXPECT_EQ(world.FindObjectOfType<Passive>(), nullptr);
+
+    GameObject* hidden = world.CreateObject("Hidden");
+    hidden->SetActive(false);
+    Passive* asleep = hidden->AddComponent<Passive>();
+    EXPECT_EQ(world.FindObjectOfType<Passive>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Passive>(true), asleep) << "added to an inactive object";
+    hidden->SetActive(true);
+    EXPECT_EQ(world.FindObjectOfType<Passive>(), asleep) << "its object activated";
+
+    GameObject* parent = world.CreateObject("Parent");
+    parent->SetActive(false);
+    hidden->GetTransform().SetParent(&parent->GetTransform());
+    EXPECT_EQ(world.FindObjectOfType<Passive>(), nullptr);
+    hidden->GetTransform().SetParent(&shown->GetTransform());
+    EXPECT_EQ(world.FindObjectOfType<Passive>(), asleep) << "moved under an active parent";
+}
+
 TEST(Lifecycle, PhysicsStepsFollowGameTimeAndScale) {
     struct Counter : Component {
         int steps = 0;
