@@ -70,8 +70,8 @@ bool BeyondLargestDouble(std::string_view number) {
         }
     int64_t exponent = 0;
     if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
-        const bool negative = number[++i] == '-';
-        if (number[i] == '-' || number[i] == '+') ++i;
+        const bool negative = ++i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
         // Saturates: any exponent this large decides the question alone.
         for (; i < number.size(); ++i)
             exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
@@ -106,29 +106,25 @@ public:
         double number = 0.0;
         const auto [end, status] = std::from_chars(text, text + length, number);
         if (status == std::errc::result_out_of_range) {
-            if (BeyondLargestDouble({text, length})) {
-                error = "Number too big to be stored in double";  // the reader's own words for it
-                errorOffset = _stream.Tell() - length;
-                return false;
-            }
+            // The reader's own words for it, at the number's start as the reader reports it.
+            if (BeyondLargestDouble({text, length}))
+                return Refuse("Number too big to be stored in double", _stream.Tell() - length);
             number = text[0] == '-' ? -0.0 : 0.0;
         } else if (status != std::errc() || end != text + length) {
-            error = "invalid number";
-            errorOffset = _stream.Tell() - length;
-            return false;
+            return Refuse("invalid number", _stream.Tell() - length);
         }
         return Add(Value(number));
     }
     bool String(const char* s, rapidjson::SizeType length, bool) {
-        if (HoldsSurrogate({s, length})) return Refuse(kSurrogate);
+        if (HoldsSurrogate({s, length})) return Refuse(kSurrogate, _stream.Tell());
         return Add(Value(std::string(s, length)));
     }
     bool StartObject() { return Open(Value::MakeObject()); }
     bool Key(const char* s, rapidjson::SizeType length, bool) {
-        if (HoldsSurrogate({s, length})) return Refuse(kSurrogate);
+        if (HoldsSurrogate({s, length})) return Refuse(kSurrogate, _stream.Tell());
         Frame& frame = _stack.back();
         frame.key.assign(s, length);
-        if (IsDuplicate(frame)) return Refuse("duplicate key \"" + frame.key + "\"");
+        if (IsDuplicate(frame)) return Refuse("duplicate key \"" + frame.key + "\"", _stream.Tell());
         return true;
     }
     bool EndObject(rapidjson::SizeType) { return Close(); }
@@ -143,9 +139,9 @@ private:
     // The reader's own words for a bad surrogate.
     static constexpr const char* kSurrogate = "The surrogate pair in string is invalid";
 
-    bool Refuse(std::string reason) {
+    bool Refuse(std::string reason, size_t offset) {
         error = std::move(reason);
-        errorOffset = _stream.Tell();
+        errorOffset = offset;
         return false;
     }
 
@@ -184,11 +180,8 @@ private:
     }
 
     bool Open(Value container) {
-        if (_stack.size() >= kMaxDepth) {
-            error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
-            errorOffset = _stream.Tell();
-            return false;
-        }
+        if (_stack.size() >= kMaxDepth)
+            return Refuse("nesting deeper than " + std::to_string(kMaxDepth) + " levels", _stream.Tell());
         _stack.push_back({std::move(container), {}, nullptr});
         return true;
     }
