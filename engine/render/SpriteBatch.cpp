@@ -13,30 +13,15 @@ namespace engine {
 
 bool SpriteBatch::Initialize(std::string& error) {
     if (!_program.Build("sprite", shaders::SpriteVertex, shaders::SpriteFragment, error)) return false;
-    glGenVertexArrays(1, &_vertexArray);
-    glGenBuffers(1, &_vertexBuffer);
-    glGenBuffers(1, &_indexBuffer);
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    _stream.Create(
+        sizeof(Vertex),
+        {{3, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)}});
     return true;
 }
 
 void SpriteBatch::Release() {
     _program.Release();
-    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
-    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
-    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
-    _vertexArray = _vertexBuffer = _indexBuffer = 0;
+    _stream.Release();
     _indexCapacity = 0;
 }
 
@@ -51,7 +36,7 @@ void SpriteBatch::AddQuad(const glm::vec3& center, const glm::vec3& halfRight, c
 void SpriteBatch::Draw(unsigned texture, bool additive, const ViewParameters& view, RenderStats& stats) {
     if (_vertices.empty()) return;
     const size_t quads = _vertices.size() / 4;
-    glBindVertexArray(_vertexArray);
+    _stream.Bind();
     if (quads > _indexCapacity) {
         // The same two triangles for every quad; grown by doubling.
         _indexCapacity = std::max(quads, _indexCapacity * 2);
@@ -60,12 +45,9 @@ void SpriteBatch::Draw(unsigned texture, bool additive, const ViewParameters& vi
         for (GLuint q = 0; q < _indexCapacity; ++q)
             for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u})
                 indices.push_back(q * 4 + corner);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                     indices.data(), GL_STATIC_DRAW);
+        _stream.UploadIndices(indices.data(), indices.size() * sizeof(GLuint), false);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                 _vertices.data(), GL_STREAM_DRAW);
+    _stream.UploadVertices(_vertices.data(), _vertices.size() * sizeof(Vertex));
 
     _program.Use();
     glUniformMatrix4fv(_program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));

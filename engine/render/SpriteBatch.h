@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlVertexStream.h"
 
 namespace engine {
 
@@ -46,9 +47,7 @@ private:
     };
 
     GlProgram _program;
-    unsigned _vertexArray = 0;
-    unsigned _vertexBuffer = 0;
-    unsigned _indexBuffer = 0;
+    GlVertexStream _stream;
     size_t _indexCapacity = 0;  // quads the index buffer holds
     std::vector<Vertex> _vertices;
 };

@@ -15,22 +15,9 @@ namespace engine {
 
 bool UiPass::Initialize(std::string& error) {
     if (!_program.Build("UI", shaders::UiVertex, shaders::UiFragment, error)) return false;
-    glGenVertexArrays(1, &_vertexArray);
-    glGenBuffers(1, &_vertexBuffer);
-    glGenBuffers(1, &_indexBuffer);
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
+    _stream.Create(
+        sizeof(UiVertex),
+        {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}});
     return true;
 }
 
@@ -39,10 +26,7 @@ void UiPass::Release() {
     for (auto& [key, entry] : _textures)
         glDeleteTextures(1, &entry.texture);
     _textures.clear();
-    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
-    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
-    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
-    _vertexArray = _vertexBuffer = _indexBuffer = 0;
+    _stream.Release();
 }
 
 unsigned UiPass::TextureFor(const std::shared_ptr<const UiTexture>& texture) {
@@ -90,12 +74,9 @@ void UiPass::Draw(const UiDrawList& list, glm::vec2 screenSize, unsigned plainTe
         return;
     }
 
-    glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    _stream.Bind();
+    _stream.UploadVertices(list.vertices.data(), list.vertices.size() * sizeof(UiVertex));
+    _stream.UploadIndices(list.indices.data(), list.indices.size() * sizeof(uint32_t), true);
 
     _program.Use();
     glUniform2f(_program.Uniform("uScreenSize"), screenSize.x, screenSize.y);

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlVertexStream.h"
 
 namespace engine {
 
@@ -33,9 +34,7 @@ private:
     unsigned TextureFor(const std::shared_ptr<const UiTexture>& texture);
 
     GlProgram _program;
-    unsigned _vertexArray = 0;
-    unsigned _vertexBuffer = 0;
-    unsigned _indexBuffer = 0;
+    GlVertexStream _stream;
     std::unordered_map<const UiTexture*, Entry> _textures;
     bool _reportedBadList = false;  // reported once, not every frame
 };
