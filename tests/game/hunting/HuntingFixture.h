@@ -18,8 +18,7 @@
 #include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
-#include "tests/support/GameTypes.h"
-#include "tests/support/TempAssets.h"
+#include "tests/support/GameWorldFixture.h"
 
 namespace game::test {
 
@@ -58,14 +57,10 @@ inline std::string HunterScene(const std::string& hunterOverrides = "") {
            hunterOverrides + "}}}";
 }
 
-class HuntingFixture : public ::testing::Test {
+class HuntingFixture : public testing_support::GameWorldFixture {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
-        testing_support::RegisterGameTypes();
-        framework::OrvaneSettings::SetInstance(nullptr);
-        engine::Log::SetConsoleEnabled(false);
+        GameWorldFixture::SetUp();
         // The game's own records and prefabs, and the sounds and pictures they name.
         const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
         for (const char* folder : {"resources", "prefabs", "sounds", "sprites"})
@@ -76,11 +71,6 @@ protected:
         assets.Prefab("TestMoneyLabel",
                       R"({"id": "label", "components": [{"type": "RectTransform"}, {"type": "Text"},
             {"type": "MoneyFeedbackUI", "_rect": "@label", "_text": "@label"}]})");
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Log::SetConsoleEnabled(true);
-        framework::OrvaneSettings::SetInstance(nullptr);
     }
 
     /// A fresh world with the framework's data managers, before any scene; `rifle` is the saved
@@ -98,19 +88,6 @@ protected:
         Data().SetCurrentRifle(rifle);
         return *world;
     }
-    /// Loads a scene made of the given object entries (comma-separated JSON objects).
-    void Load(const std::string& objects) {
-        assets.Scene("Test", "{\"objects\": [" + objects + "]}");
-        world->LoadScene("Test");
-    }
-    void Frames(int count, double seconds = kFrame) {
-        for (int i = 0; i < count; ++i)
-            world->RunFrame(seconds);
-    }
-    /// Runs frames until `seconds` of game time have passed.
-    void RunFor(double seconds, double frame = kFrame) {
-        Frames(static_cast<int>(seconds / frame + 0.5), frame);
-    }
     /// Runs frames until `done` holds or `seconds` have passed; the seconds taken.
     template <class F>
     double RunUntil(F done, double seconds) {
@@ -120,32 +97,12 @@ protected:
         return world->GetTime().TimeSinceStart() - start;
     }
 
-    framework::DataContainer& Data() { return framework::DataManager::Instance()->DataContainer(); }
-    engine::GameObject& Named(const std::string& name) {
-        engine::GameObject* object = nullptr;
-        world->ForEachObject([&](engine::GameObject& o) {
-            if (o.Name() == name) object = &o;
-            return object == nullptr;
-        });
-        if (!object) throw std::runtime_error("no object named " + name);
-        return *object;
-    }
-    template <class T>
-    T& Get(const std::string& name) {
-        T* component = Named(name).GetComponent<T>();
-        if (!component) throw std::runtime_error("no such component on " + name);
-        return *component;
-    }
     /// A live copy of a prefab at a point.
     engine::GameObject& Spawn(const std::string& prefab, const glm::vec3& position) {
         engine::GameObject& clone = *world->Instantiate(world->GetResources().LoadPrefab(prefab), position,
                                                         glm::quat(1.f, 0.f, 0.f, 0.f));
         return clone;
     }
-
-    testing_support::TempAssets assets;
-    engine::LogCapture log;
-    std::unique_ptr<engine::World> world;
 };
 
 }  // namespace game::test

@@ -17,8 +17,7 @@
 #include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
-#include "tests/support/GameTypes.h"
-#include "tests/support/TempAssets.h"
+#include "tests/support/GameWorldFixture.h"
 
 namespace game::test {
 
@@ -38,14 +37,10 @@ inline std::string HudObjects() {
   ]})";
 }
 
-class TerritoryFixture : public ::testing::Test {
+class TerritoryFixture : public testing_support::GameWorldFixture {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
-        testing_support::RegisterGameTypes();
-        framework::OrvaneSettings::SetInstance(nullptr);
-        engine::Log::SetConsoleEnabled(false);
+        GameWorldFixture::SetUp();
         for (const char* file : {"resources/OrvaneSettings.json", "resources/EncryptedPrefsSettings.json",
                                  "prefabs/JsonClient.json", "prefabs/Services.json"})
             assets.Write(file, ReadSource(std::string("assets/") + file));
@@ -54,12 +49,6 @@ protected:
                       R"({"id": "label", "components": [{"type": "RectTransform"}, {"type": "Text"},
             {"type": "MoneyFeedbackUI", "_rect": "@label", "_text": "@label"}]})");
     }
-    void TearDown() override {
-        world.reset();
-        engine::Log::SetConsoleEnabled(true);
-        framework::OrvaneSettings::SetInstance(nullptr);
-    }
-
     static std::string ReadSource(const std::string& relative) {
         std::ifstream in(std::filesystem::path(HUNTFIELD_SOURCE_DIR) / relative, std::ios::binary);
         std::stringstream text;
@@ -77,41 +66,7 @@ protected:
         world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
         return *world;
     }
-    /// Loads a scene made of the given object entries (comma-separated JSON objects).
-    void Load(const std::string& objects) {
-        assets.Scene("Test", "{\"objects\": [" + objects + "]}");
-        world->LoadScene("Test");
-    }
-    void Frames(int count, double seconds = kFrame) {
-        for (int i = 0; i < count; ++i)
-            world->RunFrame(seconds);
-    }
-    /// Runs frames until `seconds` of game time have passed.
-    void RunFor(double seconds, double frame = kFrame) {
-        Frames(static_cast<int>(seconds / frame + 0.5), frame);
-    }
-
-    framework::DataContainer& Data() { return framework::DataManager::Instance()->DataContainer(); }
     engine::PreferenceStore& Store() { return engine::Preferences::Of(*world); }
-    engine::GameObject& Named(const std::string& name) {
-        engine::GameObject* object = nullptr;
-        world->ForEachObject([&](engine::GameObject& o) {
-            if (o.Name() == name) object = &o;
-            return object == nullptr;
-        });
-        if (!object) throw std::runtime_error("no object named " + name);
-        return *object;
-    }
-    template <class T>
-    T& Get(const std::string& name) {
-        T* component = Named(name).GetComponent<T>();
-        if (!component) throw std::runtime_error("no such component on " + name);
-        return *component;
-    }
-
-    testing_support::TempAssets assets;
-    engine::LogCapture log;
-    std::unique_ptr<engine::World> world;
 };
 
 }  // namespace game::test
