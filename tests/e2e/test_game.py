@@ -136,7 +136,6 @@ class CoreLoopTest(GameRun):
         self.assertTrue(all(a["active"] for a in animals["children"]))
 
 
-@unittest.skipUnless(shutil.which("xvfb-run"), "needs xvfb-run")
 class ScreenshotTest(GameRun):
     def test_the_map_and_the_hud_counters_are_drawn(self):
         shot = self.path("shot.png")
