@@ -41,6 +41,16 @@ double ThreadCpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Closes the store with its last commit; says so in one line when some progress of the run did
+// not reach the disk.
+bool SaveClosedCleanly(engine::PreferenceStore& store) {
+    store.Close();
+    const std::string reason = store.UnsavedReason();
+    if (reason.empty()) return true;
+    engine::Log::Error("huntfield: the last progress could not be saved: " + reason);
+    return false;
+}
+
 }  // namespace
 
 int App::Run() {
@@ -86,6 +96,7 @@ int App::Run() {
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
         WriteExitFiles(world);
         exitCode = world.ExitCode();
+        if (!SaveClosedCleanly(engine::Preferences::Of(world)) && exitCode == 0) exitCode = 1;
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
         if (_options.stats) {

@@ -23,6 +23,9 @@ namespace {
 constexpr int ApplicationId = 0x48465053;
 constexpr int SchemaVersion = 1;
 // Compared verbatim with the stored schema: SQLite keeps the text of CREATE statements as given.
+// With 4 KiB pages: a checkpoint at 256 KiB of journal, and the journal cut back to that size.
+constexpr int JournalCheckpointPages = 64;
+constexpr int JournalSizeLimit = 256 * 1024;
 constexpr std::string_view CreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
@@ -72,6 +75,8 @@ bool IsReadOnlyFile(const fs::path& file) {
 
 struct PreferenceDatabase {
     sqlite3* handle = nullptr;
+    // The error of the last failed write, kept across its rollback.
+    std::string lastError;
     Statement begin, commit, rollback, upsert, remove, clear;
 
     ~PreferenceDatabase() {
@@ -105,12 +110,18 @@ struct PreferenceDatabase {
         return std::nullopt;
     }
 
-    // Steps a statement to completion and resets it for reuse.
-    bool Run(const Statement& statement) const {
+    // Steps a statement to completion and resets it for reuse; returns SQLite's result code.
+    int Run(const Statement& statement) const {
         const int code = sqlite3_step(statement.get());
         sqlite3_reset(statement.get());
         sqlite3_clear_bindings(statement.get());
-        return code == SQLITE_DONE;
+        return code;
+    }
+
+    // Folds the journal into the database file and truncates it to nothing.
+    bool CheckpointAndTruncate() const {
+        return sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+               SQLITE_OK;
     }
 };
 
@@ -167,7 +178,13 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
             return LoadProblem{true, "unknown schema version " + std::to_string(version)};
     }
 
-    if (auto problem = db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL")) return problem;
+    // The journal is checkpointed into the file once it holds JournalCheckpointPages pages and is
+    // cut back to JournalSizeLimit afterwards, so that it never fills a small disk.
+    if (auto problem = db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                               "PRAGMA wal_autocheckpoint = " +
+                               std::to_string(JournalCheckpointPages) +
+                               "; PRAGMA journal_size_limit = " + std::to_string(JournalSizeLimit)))
+        return problem;
     if (fresh) {
         const std::string setup = "BEGIN; " + std::string(CreateTable) +
                                   "; PRAGMA application_id = " + std::to_string(ApplicationId) +
@@ -287,6 +304,7 @@ bool PreferenceStore::Open(const fs::path& saveFolder) {
     StartInMemory();
 
     if (const std::string problem = SaveFolderProblem(saveFolder); !problem.empty()) {
+        _saveProblem = "the save folder " + Quoted(saveFolder) + " cannot be written (" + problem + ")";
         Log::Error("Preference store: the save folder " + Quoted(saveFolder) + " cannot be written (" +
                    problem + "); preferences are kept in memory for this run");
         return false;
@@ -300,6 +318,7 @@ bool PreferenceStore::Open(const fs::path& saveFolder) {
         _values.clear();
         const auto [aside, error] = MoveAside(file);
         if (error) {
+            _saveProblem = Quoted(file) + " is damaged and could not be moved aside";
             Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
                        ") and could not be moved to " + Quoted(aside) + " (" + error.message() +
                        "); preferences are kept in memory for this run");
@@ -312,12 +331,15 @@ bool PreferenceStore::Open(const fs::path& saveFolder) {
     }
     if (problem) {
         _values.clear();
+        _saveProblem = "cannot use " + Quoted(file) + " (" + problem->reason + ")";
         Log::Error("Preference store: cannot use " + Quoted(file) + " (" + problem->reason +
                    "); preferences are kept in memory for this run");
         return false;
     }
     _db = std::move(db);
     _filePath = file;
+    // A journal left by a killed run is folded into the file now rather than kept on the disk.
+    _db->CheckpointAndTruncate();
     return true;
 }
 
@@ -326,16 +348,31 @@ void PreferenceStore::StartInMemory() {
     _pending.clear();
     _deleteAllPending = false;
     _commitFailing = false;
+    _saveProblem.clear();
+    _lostWrites = false;
 }
 
 void PreferenceStore::Close() {
-    if (!_db) return;
+    if (!_db) {
+        CommitFrame();
+        return;
+    }
     CommitFrame();
-    if (sqlite3_wal_checkpoint_v2(_db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
-        SQLITE_OK)
+    if (HasPendingWrites()) {
+        _saveProblem = "saving to " + Quoted(_filePath) + " failed (" + _db->lastError + ")";
+        _lostWrites = true;
+        _pending.clear();
+        _deleteAllPending = false;
+    }
+    if (!_db->CheckpointAndTruncate())
         Log::Warning("Preference store: checkpoint of " + Quoted(_filePath) + " failed: " + _db->Error());
     _db.reset();
     _filePath.clear();
+}
+
+std::string PreferenceStore::UnsavedReason() const {
+    if (!_lostWrites && !(HasPendingWrites() && !_saveProblem.empty())) return {};
+    return _saveProblem;
 }
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -410,19 +447,44 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::CommitFrame() {
     if (!HasPendingWrites()) return;
     if (!_db) {
+        // Writes the store could have saved, had its file opened, are lost with the run.
+        if (!_saveProblem.empty()) _lostWrites = true;
         _pending.clear();
         _deleteAllPending = false;
         return;
     }
 
-    bool ok = _db->Run(_db->begin);
-    if (ok && _deleteAllPending) ok = _db->Run(_db->clear);
-    for (auto change = _pending.begin(); ok && change != _pending.end(); ++change) {
+    int code = WritePending();
+    if (code == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR) {
+        // The journal may hold the space the disk lacks: fold it into the file, cut it to
+        // nothing and try once more before waiting for the next commit.
+        _db->CheckpointAndTruncate();
+        code = WritePending();
+    }
+    if (code != SQLITE_OK) {
+        // One line per run of failures, not one per frame.
+        if (!_commitFailing)
+            Log::Error("Preference store: saving to " + Quoted(_filePath) + " failed (" + _db->lastError +
+                       "); the changes are kept and retried");
+        _commitFailing = true;
+        return;
+    }
+    if (_commitFailing) Log::Info("Preference store: saving to " + Quoted(_filePath) + " works again");
+    _commitFailing = false;
+    _pending.clear();
+    _deleteAllPending = false;
+}
+
+int PreferenceStore::WritePending() {
+    int code = _db->Run(_db->begin);
+    const auto ok = [&code] { return code == SQLITE_DONE; };
+    if (ok() && _deleteAllPending) code = _db->Run(_db->clear);
+    for (auto change = _pending.begin(); ok() && change != _pending.end(); ++change) {
         const std::string& key = change->first;
         if (!change->second) {
             sqlite3_stmt* remove = _db->remove.get();
             sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            ok = _db->Run(_db->remove);
+            code = _db->Run(_db->remove);
             continue;
         }
         sqlite3_stmt* upsert = _db->upsert.get();
@@ -436,23 +498,14 @@ void PreferenceStore::CommitFrame() {
             const std::string& text = std::get<std::string>(*change->second);
             sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
-        ok = _db->Run(_db->upsert);
+        code = _db->Run(_db->upsert);
     }
-    if (ok) ok = _db->Run(_db->commit);
-
-    if (!ok) {
-        const std::string error = _db->Error();
-        if (!sqlite3_get_autocommit(_db->handle)) _db->Run(_db->rollback);
-        // One line per run of failures, not one per frame.
-        if (!_commitFailing)
-            Log::Error("Preference store: saving to " + Quoted(_filePath) + " failed (" + error +
-                       "); the changes are kept and retried");
-        _commitFailing = true;
-        return;
-    }
-    _commitFailing = false;
-    _pending.clear();
-    _deleteAllPending = false;
+    if (ok()) code = _db->Run(_db->commit);
+    if (ok()) return SQLITE_OK;
+    // The error text is read before the rollback replaces it.
+    _db->lastError = _db->Error();
+    if (!sqlite3_get_autocommit(_db->handle)) _db->Run(_db->rollback);
+    return code == SQLITE_OK ? SQLITE_ERROR : code;
 }
 
 std::vector<PreferenceEntry> PreferenceStore::Entries() const {

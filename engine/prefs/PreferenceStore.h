@@ -59,7 +59,8 @@ public:
     /// backed by a file. Never throws for file problems.
     bool Open(const std::filesystem::path& saveFolder);
     /// Commits pending writes, checkpoints the journal into the database file and closes it.
-    /// The values stay readable; later writes are kept in memory only.
+    /// The values stay readable; later writes are kept in memory only. Writes that the last
+    /// commit still could not store are dropped and reported by UnsavedReason.
     void Close();
     /// Whether writes currently reach a file.
     bool IsPersistent() const { return _db != nullptr; }
@@ -77,10 +78,16 @@ public:
     void DeleteAll();
 
     /// Writes every change since the last commit in one transaction; does nothing when nothing
-    /// changed. A failed commit is logged and its changes are retried at the next commit.
+    /// changed. A failed commit is logged and its changes are retried at the next commit; when
+    /// the disk is full the journal is first folded into the file and cut to nothing.
     void CommitFrame();
     /// Whether there are writes that CommitFrame has not stored yet.
     bool HasPendingWrites() const { return _deleteAllPending || !_pending.empty(); }
+
+    /// Why writes of this run did not all reach the file (the store could not be opened for
+    /// writing, or its last commit failed); empty when every write was saved or the store was
+    /// never opened.
+    std::string UnsavedReason() const;
 
     /// Every key with its value, sorted by key.
     std::vector<PreferenceEntry> Entries() const;
@@ -88,6 +95,8 @@ public:
 private:
     void Set(std::string_view key, PreferenceValue value);
     void StartInMemory();
+    // Writes the pending changes in one transaction; returns SQLITE_OK or the failure's code.
+    int WritePending();
 
     // std::less<> lets lookups take a string_view without building a string.
     std::map<std::string, PreferenceValue, std::less<>> _values;
@@ -97,6 +106,9 @@ private:
     std::unique_ptr<PreferenceDatabase> _db;
     std::filesystem::path _filePath;
     bool _commitFailing = false;
+    // Why this run's writes cannot be (or were not) saved, and whether any were lost to it.
+    std::string _saveProblem;
+    bool _lostWrites = false;
 };
 
 }  // namespace engine

@@ -333,6 +333,67 @@ TEST_F(PreferenceStoreTest, FailedCommitIsLoggedOnceAndItsChangesAreRetried) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+// Without a checkpoint limit the journal grows to thousands of pages between checkpoints, which a
+// small disk cannot hold.
+TEST_F(PreferenceStoreTest, TheJournalStaysSmallOverManyCommits) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    const fs::path journal = File().string() + "-wal";
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        store.SetString("key" + std::to_string(frame % 50),
+                        std::string(3000, static_cast<char>('a' + frame % 26)));
+        store.CommitFrame();
+        largest = std::max(largest, fs::file_size(journal));
+    }
+    EXPECT_LE(largest, 512u * 1024u);
+    store.Close();
+    EXPECT_FALSE(fs::exists(journal) && fs::file_size(journal) > 0);
+}
+
+// Writes that never reached the file are reported, so that the program can say so at exit.
+TEST_F(PreferenceStoreTest, WritesLostAtCloseOrToAStoreWithoutItsFileAreReported) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        store.SetInt("Money", 1);
+        store.Close();
+        EXPECT_EQ(store.UnsavedReason(), "");
+    }
+    {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        rlimit tight = saved;
+        tight.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        store.SetString("Big", std::string(256 * 1024, 'b'));
+        store.SetInt("Money", 2);
+        store.Close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previousHandler);
+        EXPECT_NE(store.UnsavedReason().find(Quoted(File())), std::string::npos) << store.UnsavedReason();
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        EXPECT_EQ(store.GetInt("Money"), 1) << "the older value is intact";
+    }
+    WriteFile(_folder.Path() / "blocker", "");
+    LogCapture log;
+    PreferenceStore unwritable;
+    EXPECT_FALSE(unwritable.Open(_folder.Path() / "blocker" / "save"));
+    EXPECT_EQ(unwritable.UnsavedReason(), "") << "nothing written, nothing lost";
+    unwritable.SetInt("Money", 3);
+    unwritable.CommitFrame();
+    EXPECT_NE(unwritable.UnsavedReason().find("cannot be written"), std::string::npos);
+
+    PreferenceStore neverOpened;  // a tool's store in memory loses nothing it meant to save
+    neverOpened.SetInt("Money", 4);
+    neverOpened.Close();
+    EXPECT_EQ(neverOpened.UnsavedReason(), "");
+}
+
 // Each case leaves something in place of the store that must be moved aside, untouched.
 struct DamageCase {
     const char* name;
