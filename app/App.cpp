@@ -86,7 +86,14 @@ int App::Run() {
         AddSystems(world, script, window.IsOpen());
         const std::filesystem::path saveFolder =
             _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
-        world.AddSystem<engine::Preferences>().Store().Open(saveFolder);
+        engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
+        store.Open(saveFolder);
+        // Playing on without the save would start from nothing and report a first launch.
+        if (store.IsInUse()) {
+            engine::Log::Error("huntfield: the save in \"" + saveFolder.string() +
+                               "\" is in use by another huntfield; quit that one first");
+            return 1;
+        }
         engine::SaveFolder::Set(world, saveFolder);
         if (windowed) SetWindowIcon(window, world);
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -42,6 +44,8 @@ std::string Quoted(const fs::path& path) {
 struct LoadProblem {
     bool damaged;
     std::string reason;
+    // Another process holds the file's lock: worth another try after a short wait.
+    bool busy = false;
 };
 
 struct StatementDeleter {
@@ -92,7 +96,10 @@ struct PreferenceDatabase {
 
     std::string Error() const { return sqlite3_errmsg(handle); }
 
-    std::optional<LoadProblem> Problem(int code) const { return LoadProblem{IsDamageCode(code), Error()}; }
+    std::optional<LoadProblem> Problem(int code) const {
+        const int primary = code & 0xff;
+        return LoadProblem{IsDamageCode(code), Error(), primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+    }
 
     // Runs SQL without parameters; on failure returns the problem.
     std::optional<LoadProblem> Exec(std::string_view sql) const {
@@ -149,6 +156,11 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     // index in memory (a third faster), and a second process on the same save is refused
     // instead of mixing its writes in.
     if (auto problem = db.Exec("PRAGMA locking_mode = EXCLUSIVE")) return problem;
+    // The exclusive lock is taken now, before anything is read, so that of two processes
+    // starting together exactly one reads the save and the other finds it busy; a short busy
+    // wait covers a lock that is about to be released.
+    sqlite3_busy_timeout(db.handle, 100);
+    if (auto problem = db.Exec("BEGIN EXCLUSIVE; COMMIT")) return problem;
     if (sqlite3_db_readonly(db.handle, "main") == 1) return LoadProblem{true, "the file is read-only"};
 
     Statement query;
@@ -299,7 +311,7 @@ fs::path PreferenceStore::DefaultSaveFolder() {
     return home / ".local" / "share" / "huntfield";
 }
 
-bool PreferenceStore::Open(const fs::path& saveFolder) {
+bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds lockWait) {
     Close();
     StartInMemory();
 
@@ -313,6 +325,23 @@ bool PreferenceStore::Open(const fs::path& saveFolder) {
     const fs::path file = saveFolder / FileName;
     auto db = std::make_unique<PreferenceDatabase>();
     std::optional<LoadProblem> problem = Load(*db, file, _values);
+    // Closing between tries releases whatever lock this side got, so that two processes waiting
+    // for each other cannot both give up.
+    const auto giveUp = std::chrono::steady_clock::now() + lockWait;
+    std::minstd_rand jitter(static_cast<unsigned>(getpid()));
+    while (problem && problem->busy && std::chrono::steady_clock::now() < giveUp) {
+        db = std::make_unique<PreferenceDatabase>();
+        _values.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
+        problem = Load(*db, file, _values);
+    }
+    if (problem && problem->busy) {
+        _values.clear();
+        _inUse = true;
+        _saveProblem = Quoted(file) + " is in use by another process";
+        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
+        return false;
+    }
     if (problem && problem->damaged) {
         db.reset();
         _values.clear();
@@ -350,6 +379,7 @@ void PreferenceStore::StartInMemory() {
     _commitFailing = false;
     _saveProblem.clear();
     _lostWrites = false;
+    _inUse = false;
 }
 
 void PreferenceStore::Close() {

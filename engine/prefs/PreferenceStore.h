@@ -3,6 +3,7 @@
 // come from memory; writes are collected during a frame and committed to `prefs.sqlite3` in the
 // save folder in one transaction by CommitFrame, so a killed process loses at most the writes of
 // its last frame and never keeps part of one.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,6 +42,7 @@ std::string_view PreferenceTypeName(PreferenceType type);
 class PreferenceStore {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
+    static constexpr std::chrono::milliseconds DefaultLockWait{2000};
 
     PreferenceStore();
     ~PreferenceStore();
@@ -54,10 +56,13 @@ public:
     /// Closes any open file, creates the folder if needed and loads `prefs.sqlite3` from it
     /// (creating it on first use). A damaged, foreign or read-only file is moved aside to
     /// `prefs.sqlite3.damaged-<UTC timestamp>` with one error line and a fresh store starts; an
-    /// unwritable folder, or a file another process has open, gives an error line and an empty
-    /// in-memory store. The file stays locked until Close. Returns whether the store is now
-    /// backed by a file. Never throws for file problems.
-    bool Open(const std::filesystem::path& saveFolder);
+    /// unwritable folder gives an error line and an empty in-memory store. A file another
+    /// process has open is waited for up to `lockWait`; then it is left alone, IsInUse reports
+    /// it and the store is empty and in memory. The file stays locked until Close. Returns
+    /// whether the store is now backed by a file. Never throws for file problems.
+    bool Open(const std::filesystem::path& saveFolder, std::chrono::milliseconds lockWait = DefaultLockWait);
+    /// Whether the last Open found the file locked by another process until it gave up.
+    bool IsInUse() const { return _inUse; }
     /// Commits pending writes, checkpoints the journal into the database file and closes it.
     /// The values stay readable; later writes are kept in memory only. Writes that the last
     /// commit still could not store are dropped and reported by UnsavedReason.
@@ -109,6 +114,7 @@ private:
     // Why this run's writes cannot be (or were not) saved, and whether any were lost to it.
     std::string _saveProblem;
     bool _lostWrites = false;
+    bool _inUse = false;
 };
 
 }  // namespace engine

@@ -85,5 +85,59 @@ class SmallDiskTest(ProgramTest):
         self.assertEqual(state_values(state)["Meat"], saved.get("Meat", 0))
 
 
+class TwoProcessesTest(ProgramTest):
+    """Two runs started at the same moment on one save folder."""
+
+    def start(self, save, state):
+        environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"))
+        environment.pop("HUNTFIELD_ASSETS", None)
+        return subprocess.Popen([BINARY, "--headless", "--mute", "--frames", "200000", "--data-dir", save,
+                                 "--state-out", state], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                text=True, env=environment)
+
+    def race(self, save):
+        """Returns [(status, log, state or None)] of both runs."""
+        states = [self.path("a.json"), self.path("b.json")]
+        for state in states:
+            if os.path.exists(state):
+                os.remove(state)
+        runs = [self.start(save, state) for state in states]
+        results = []
+        for run, state in zip(runs, states):
+            _, log = run.communicate(timeout=120)
+            results.append((run.returncode, log, state_values(state) if os.path.exists(state) else None))
+        return results
+
+    def test_exactly_one_gets_the_save_and_the_other_says_it_is_in_use(self):
+        for round in range(4):
+            with self.subTest(round=round):
+                save = self.path(f"save{round}")
+                fresh = round % 2 == 0
+                if not fresh:
+                    os.mkdir(save)
+                    db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
+                    db.executescript("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                                     "value) WITHOUT ROWID; PRAGMA application_id = 1212567635; "
+                                     "PRAGMA user_version = 1; INSERT INTO prefs VALUES ('Money', 0, 250), "
+                                     "('IsFirstLaunch', 0, 0), ('Main', 0, 1);")
+                    db.close()
+                results = self.race(save)
+                winners = [r for r in results if r[0] == 0]
+                losers = [r for r in results if r[0] != 0]
+                self.assertEqual(len(winners), 1, [r[1] for r in results])
+                status, log, state = losers[0]
+                self.assertEqual(status, 1, log)
+                self.assertIn(f'huntfield: the save in "{save}" is in use by another huntfield', log)
+                self.assertNotIn("AppFirstLaunch", log)
+                self.assertNotIn("AppLaunch", log)
+                for _, log, _ in results:
+                    self.assertNotIn("database is locked", log)
+                _, log, state = winners[0]
+                self.assertEqual("AppFirstLaunch" in log, fresh, log)
+                if not fresh:
+                    self.assertEqual(state["Money"], 250)
+                self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3")), state)
+
+
 if __name__ == "__main__":
     unittest.main()

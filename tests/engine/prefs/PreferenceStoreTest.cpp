@@ -165,13 +165,14 @@ TEST_F(PreferenceStoreTest, AStoreInUseByAnotherProcessIsLeftAloneAndTheRunKeeps
         Log::SetConsoleEnabled(false);
         LogCapture log;
         PreferenceStore second;
-        const bool opened = second.Open(_folder.Path());
+        const bool opened = second.Open(_folder.Path(), std::chrono::milliseconds(300));
+        const bool inUse = second.IsInUse() && second.Entries().empty();
         second.SetInt("Money", 8);
         second.Close();
         bool leftAlone = fs::exists(File());
         for (const auto& item : fs::directory_iterator(_folder.Path()))
             leftAlone = leftAlone && !item.path().filename().string().starts_with("prefs.sqlite3.damaged-");
-        _exit(!opened && log.Count(LogLevel::Error) == 1 && leftAlone ? 0 : 1);
+        _exit(!opened && inUse && log.Count(LogLevel::Error) == 1 && leftAlone ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
