@@ -9,6 +9,7 @@
 #include "app/AssetRoot.h"
 #include "app/FileLogSink.h"
 #include "app/ObjectDump.h"
+#include "app/OutputPaths.h"
 #include "app/StateFile.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/InputScript.h"
@@ -55,6 +56,14 @@ bool SaveClosedCleanly(engine::PreferenceStore& store) {
 
 int App::Run() {
     _started = std::chrono::steady_clock::now();
+    const std::filesystem::path saveFolder =
+        _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
+    // Refused before any file is opened, the log's included.
+    if (const std::string clash = SaveFolderOutputClash(_options, saveFolder); !clash.empty()) {
+        engine::Log::Error(clash);
+        return 2;
+    }
+
     std::optional<FileLogSink> logSink;
     try {
         if (!_options.logFile.empty()) logSink.emplace(_options.logFile);
@@ -84,8 +93,6 @@ int App::Run() {
                              .seed = _options.seed,
                              .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
         AddSystems(world, script, window.IsOpen());
-        const std::filesystem::path saveFolder =
-            _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
         engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.

@@ -139,5 +139,50 @@ class TwoProcessesTest(ProgramTest):
                 self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3")), state)
 
 
+class OutputIntoTheSaveTest(ProgramTest):
+    """Every output flag, aimed at a file of the save folder by any road, is refused before anything
+    is opened: exit 2, one line, and the save folder byte for byte as it was."""
+
+    def snapshot(self, folder):
+        found = {}
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                found[name] = f.read()
+        return found
+
+    def test_every_output_flag_aimed_at_the_save_is_refused(self):
+        save = self.path("save")
+        self.headless("--frames", "2", "--data-dir", save)
+        with open(os.path.join(save, "analytics.jsonl"), "w") as f:
+            f.write('{"t": "2026-01-01T00:00:00Z", "event": "AppFirstLaunch"}\n')
+        store = os.path.join(save, "prefs.sqlite3")
+        os.symlink(store, self.path("link-to-store"))
+        os.symlink(os.path.join(save, "new.json"), self.path("dangling-link"))
+        os.link(store, self.path("hard-link-to-store"))
+        os.symlink(save, self.path("link-to-save"))
+        targets = [store, store + "-wal", os.path.join(save, "analytics.jsonl"), os.path.join(save, "new.json"),
+                   os.path.join(save, "..", "save", "prefs.sqlite3"), self.path("link-to-store"),
+                   self.path("dangling-link"), self.path("hard-link-to-store"),
+                   os.path.join(self.path("link-to-save"), "prefs.sqlite3"), save]
+        before = self.snapshot(save)
+        for flag in ["--log", "--state-out", "--dump-objects", "--screenshot"]:
+            for target in targets:
+                with self.subTest(flag=flag, target=target):
+                    result = self.run_binary("--headless", "--frames", "2", "--data-dir", save, flag, target)
+                    self.assertEqual(result.returncode, 2, result.stderr)
+                    self.assertEqual(result.stderr.strip(),
+                                     f'huntfield: {flag} "{target}" is a file of the save folder "{save}"; '
+                                     "write it somewhere else")
+                    self.assertEqual(self.snapshot(save), before)
+        # The default save folder counts the same.
+        default_save = self.path("xdg/huntfield")
+        self.headless("--frames", "2")
+        result = self.run_binary("--headless", "--frames", "2", "--state-out",
+                                 os.path.join(default_save, "prefs.sqlite3"))
+        self.assertEqual(result.returncode, 2, result.stderr)
+        # A file beside the save folder is fine.
+        self.headless("--frames", "2", "--data-dir", save, "--state-out", self.path("save.json"))
+
+
 if __name__ == "__main__":
     unittest.main()
