@@ -108,8 +108,9 @@ int App::Run() {
 
         if (windowed) PauseWhileUnfocused(window);
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
-        WriteExitFiles(world);
+        const bool exitFilesWritten = WriteExitFiles(world);
         exitCode = world.ExitCode();
+        if (!exitFilesWritten && exitCode == 0) exitCode = 1;
         if (!SaveClosedCleanly(engine::Preferences::Of(world)) && exitCode == 0) exitCode = 1;
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
@@ -228,9 +229,21 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
     }
 }
 
-void App::WriteExitFiles(engine::World& world) const {
-    if (!_options.dumpObjects.empty()) WriteObjectDump(_options.dumpObjects, world);
-    if (!_options.stateOut.empty()) WriteStateFile(_options.stateOut, engine::Preferences::Of(world));
+bool App::WriteExitFiles(engine::World& world) const {
+    // Each file on its own: one that cannot be written does not keep the other from being written.
+    bool written = true;
+    const auto write = [&written](const auto& writeFile) {
+        try {
+            writeFile();
+        } catch (const std::exception& error) {
+            engine::Log::Error(error.what());
+            written = false;
+        }
+    };
+    if (!_options.dumpObjects.empty()) write([&] { WriteObjectDump(_options.dumpObjects, world); });
+    if (!_options.stateOut.empty())
+        write([&] { WriteStateFile(_options.stateOut, engine::Preferences::Of(world)); });
+    return written;
 }
 
 }  // namespace app

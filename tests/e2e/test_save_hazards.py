@@ -184,5 +184,56 @@ class OutputIntoTheSaveTest(ProgramTest):
         self.headless("--frames", "2", "--data-dir", save, "--state-out", self.path("save.json"))
 
 
+class ExitFilesTest(ProgramTest):
+    def write_store(self, save, rows):
+        os.makedirs(save, exist_ok=True)
+        db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
+        db.executescript("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                         "WITHOUT ROWID; PRAGMA application_id = 1212567635; PRAGMA user_version = 1;")
+        db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", rows)
+        db.commit()
+        db.close()
+
+    def test_values_json_cannot_hold_are_written_in_their_documented_form(self):
+        save = self.path("save")
+        bad_key = b"Bad\xff".decode("latin-1")
+        self.write_store(save, [("Money", 0, 250), ("Nan", 1, None), ("Inf", 1, float("inf")),
+                                ("MinusInf", 1, float("-inf"))])
+        db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
+        db.text_factory = bytes
+        db.execute("INSERT INTO prefs VALUES (CAST(? AS TEXT), 0, 5)", (b"Bad\xff",))
+        db.execute("INSERT INTO prefs VALUES ('Text', 2, CAST(? AS TEXT))", (b"caf\xc3",))
+        db.commit()
+        db.close()
+        state = self.path("state.json")
+        self.headless("--frames", "2", "--data-dir", save, "--state-out", state)
+        with open(state, encoding="utf-8") as f:  # strict: valid UTF-8 and valid JSON
+            entries = json.load(f)
+        self.assertEqual(entries["Money"]["value"], 250)
+        self.assertEqual(entries["Nan"], {"type": "float", "value": "NaN"})
+        self.assertEqual(entries["Inf"]["value"], "Infinity")
+        self.assertEqual(entries["MinusInf"]["value"], "-Infinity")
+        self.assertEqual(entries["Bad\ufffd [426164ff]"], {"type": "int", "value": 5, "keyBytes": "426164ff"})
+        self.assertEqual(entries["Text"], {"type": "string", "value": "caf\ufffd", "valueBytes": "636166c3"})
+        self.assertNotIn(bad_key, entries)
+
+    def test_each_exit_file_is_written_on_its_own(self):
+        save, state, dump = self.path("save"), self.path("state.json"), self.path("objects.json")
+        for broken, kept in [("--dump-objects", "--state-out"), ("--state-out", "--dump-objects")]:
+            with self.subTest(broken=broken):
+                for path in (state, dump):
+                    with open(path, "w") as f:
+                        f.write("old")
+                missing = self.path("missing/out.json")
+                result = self.run_binary("--headless", "--frames", "2", "--data-dir", save, broken, missing,
+                                         kept, state if kept == "--state-out" else dump)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(f"{missing}: cannot write the file", result.stderr)
+                self.assertIn("huntfield stopped after 2 frames", result.stderr)
+                with open(state if kept == "--state-out" else dump) as f:
+                    json.load(f)
+                self.assertEqual([name for name in os.listdir(self.dir) if ".tmp-" in name], [])
+
+
 if __name__ == "__main__":
     unittest.main()
