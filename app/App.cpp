@@ -11,6 +11,7 @@
 #include "app/ObjectDump.h"
 #include "app/OutputPaths.h"
 #include "app/StateFile.h"
+#include "app/StopSignals.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
@@ -80,6 +81,7 @@ int App::Run() {
         return 2;
     }
 
+    const StopSignals stopSignals;
     // The window outlives the world: the renderer frees its GL objects in the window's context.
     engine::Window window;
     if (!OpenWindow(window)) return 2;
@@ -110,6 +112,7 @@ int App::Run() {
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
         const bool exitFilesWritten = WriteExitFiles(world);
         exitCode = world.ExitCode();
+        if (const int signal = StopSignals::Received()) exitCode = 128 + signal;
         if (!exitFilesWritten && exitCode == 0) exitCode = 1;
         if (!SaveClosedCleanly(engine::Preferences::Of(world)) && exitCode == 0) exitCode = 1;
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
@@ -194,6 +197,10 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
     double simulatedSeconds = 0.0;
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0;; ++frame) {
+        if (const int signal = StopSignals::Received()) {
+            engine::Log::Info("huntfield: " + StopSignals::Name(signal) + " received; stopping");
+            break;
+        }
         if (frameLimit && frame >= *frameLimit) break;
         // A small tolerance, so that 10 s at 60 frames a second is 600 frames despite rounding.
         if (_options.seconds && simulatedSeconds + 1e-9 >= *_options.seconds) break;

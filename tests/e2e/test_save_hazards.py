@@ -4,8 +4,11 @@ folder. Each run must keep the saved progress, or say clearly at the time and at
 not save, without losing anything saved before."""
 import json
 import os
+import shutil
+import signal
 import sqlite3
 import subprocess
+import time
 import unittest
 
 from test_program import BINARY, ProgramTest
@@ -233,6 +236,63 @@ class ExitFilesTest(ProgramTest):
                 with open(state if kept == "--state-out" else dump) as f:
                     json.load(f)
                 self.assertEqual([name for name in os.listdir(self.dir) if ".tmp-" in name], [])
+
+
+class SignalTest(ProgramTest):
+    """A signal ends a run as a normal stop: the frame finishes, the store commits, the exit files are
+    written and the status is 128 + the signal's number."""
+
+    def run_until_signal(self, sig, *extra, env=None):
+        save, state, log = self.path("save"), self.path("state.json"), self.path("log.txt")
+        for path in (state, log):
+            if os.path.exists(path):
+                os.remove(path)
+        environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"), **(env or {}))
+        environment.pop("HUNTFIELD_ASSETS", None)
+        process = subprocess.Popen([BINARY, "--mute", "--autoplay", "--frames", "100000000", "--data-dir", save,
+                                    "--state-out", state, "--dump-objects", self.path("objects.json"),
+                                    "--log", log, *extra],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=environment)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not self.logged(log, "first game frame"):
+            time.sleep(0.05)
+        time.sleep(0.3)
+        process.send_signal(sig)
+        _, errors = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 128 + sig, errors)
+        self.assertIn(f"huntfield: {signal.Signals(sig).name} received; stopping", errors)
+        self.assertRegex(errors, r"huntfield stopped after \d+ frames")
+        with open(self.path("objects.json")) as f:
+            self.assertTrue(json.load(f))
+        self.assertEqual(state_values(state), read_rows(os.path.join(save, "prefs.sqlite3")))
+        return errors
+
+    def logged(self, log, text):
+        if not os.path.exists(log):
+            return False
+        with open(log) as f:
+            return text in f.read()
+
+    def test_headless_runs_stop_normally_on_every_stop_signal(self):
+        for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT]:
+            with self.subTest(signal=sig.name):
+                self.run_until_signal(sig, "--headless")
+
+    def test_a_windowed_run_stops_normally_on_every_stop_signal(self):
+        if not shutil.which("Xvfb"):
+            self.skipTest("no Xvfb")
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x1400x24", "-nolisten", "tcp"],
+                                  pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.terminate)
+        with os.fdopen(read) as f:
+            display = ":" + f.readline().strip()
+        for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT]:
+            with self.subTest(signal=sig.name):
+                errors = self.run_until_signal(sig, env={"DISPLAY": display, "SDL_VIDEODRIVER": "x11"})
+                self.assertNotIn("running headless", errors)
 
 
 if __name__ == "__main__":
