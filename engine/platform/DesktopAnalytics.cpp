@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopAnalytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +71,11 @@ std::error_code AppendLine(const std::filesystem::path& file, const std::string&
     if (error) return error;
     const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return {errno, std::generic_category()};
+    // A file just made under a umask that takes away the owner's write bit would refuse the
+    // next run's events.
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && info.st_size == 0 && (info.st_mode & S_IWUSR) == 0)
+        fchmod(fd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
     const ssize_t written = write(fd, line.data(), line.size());
     if (written != static_cast<ssize_t>(line.size()))
         error = {written < 0 ? errno : EIO, std::generic_category()};

@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -46,6 +47,8 @@ struct LoadProblem {
     std::string reason;
     // Another process holds the file's lock: worth another try after a short wait.
     bool busy = false;
+    // The file cannot be written (a read-only file system): worth reading without writing.
+    bool readOnly = false;
 };
 
 struct StatementDeleter {
@@ -55,7 +58,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 bool IsDamageCode(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_READONLY;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 std::string UtcStamp() {
@@ -98,7 +101,8 @@ struct PreferenceDatabase {
 
     std::optional<LoadProblem> Problem(int code) const {
         const int primary = code & 0xff;
-        return LoadProblem{IsDamageCode(code), Error(), primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+        return LoadProblem{IsDamageCode(code), Error(), primary == SQLITE_BUSY || primary == SQLITE_LOCKED,
+                           primary == SQLITE_READONLY};
     }
 
     // Runs SQL without parameters; on failure returns the problem.
@@ -141,12 +145,49 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
+// Reads every row of the prefs table into `values`.
+std::optional<LoadProblem> ReadRows(PreferenceDatabase& db, Values& values) {
+    Statement query;
+    if (auto problem = db.Prepare("SELECT key, type, value FROM prefs", query)) return problem;
+    int code;
+    while ((code = sqlite3_step(query.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = query.get();
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return LoadProblem{true, "a key is not text"};
+        std::string key = ColumnText(row, 0);
+        const int valueType = sqlite3_column_type(row, 2);
+        const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+        const auto invalid = [&] { return LoadProblem{true, "invalid value under key \"" + key + "\""}; };
+        if (type == static_cast<int>(PreferenceType::Int)) {
+            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+            if (valueType != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max())
+                return invalid();
+            values.emplace(std::move(key), static_cast<std::int32_t>(number));
+        } else if (type == static_cast<int>(PreferenceType::Float)) {
+            // SQLite cannot hold a NaN: it is written as NULL.
+            if (valueType == SQLITE_NULL) {
+                values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+            } else if (valueType == SQLITE_FLOAT) {
+                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
+            } else {
+                return invalid();
+            }
+        } else if (type == static_cast<int>(PreferenceType::String) && valueType == SQLITE_TEXT) {
+            values.emplace(std::move(key), ColumnText(row, 2));
+        } else {
+            return invalid();
+        }
+    }
+    if (code != SQLITE_DONE) return db.Problem(code);
+    query.reset();
+    return std::nullopt;
+}
+
 // Checks the file and reads every row into `values`; leaves `db` open and ready on success.
 std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Values& values) {
     std::error_code statusError;
     const fs::file_status status = fs::status(file, statusError);
     if (fs::exists(status) && !fs::is_regular_file(status)) return LoadProblem{true, "not a regular file"};
-    if (IsReadOnlyFile(file)) return LoadProblem{true, "the file is read-only"};
 
     const int openCode = sqlite3_open_v2(
         file.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -160,8 +201,9 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     // starting together exactly one reads the save and the other finds it busy; a short busy
     // wait covers a lock that is about to be released.
     sqlite3_busy_timeout(db.handle, 100);
+    if (sqlite3_db_readonly(db.handle, "main") == 1)
+        return LoadProblem{false, "the file is read-only", false, true};
     if (auto problem = db.Exec("BEGIN EXCLUSIVE; COMMIT")) return problem;
-    if (sqlite3_db_readonly(db.handle, "main") == 1) return LoadProblem{true, "the file is read-only"};
 
     Statement query;
     if (auto problem = db.Prepare("PRAGMA integrity_check", query)) return problem;
@@ -204,38 +246,7 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         if (auto problem = db.Exec(setup)) return problem;
     }
 
-    if (auto problem = db.Prepare("SELECT key, type, value FROM prefs", query)) return problem;
-    int code;
-    while ((code = sqlite3_step(query.get())) == SQLITE_ROW) {
-        sqlite3_stmt* row = query.get();
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return LoadProblem{true, "a key is not text"};
-        std::string key = ColumnText(row, 0);
-        const int valueType = sqlite3_column_type(row, 2);
-        const sqlite3_int64 type = sqlite3_column_int64(row, 1);
-        const auto invalid = [&] { return LoadProblem{true, "invalid value under key \"" + key + "\""}; };
-        if (type == static_cast<int>(PreferenceType::Int)) {
-            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-            if (valueType != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
-                number > std::numeric_limits<std::int32_t>::max())
-                return invalid();
-            values.emplace(std::move(key), static_cast<std::int32_t>(number));
-        } else if (type == static_cast<int>(PreferenceType::Float)) {
-            // SQLite cannot hold a NaN: it is written as NULL.
-            if (valueType == SQLITE_NULL) {
-                values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-            } else if (valueType == SQLITE_FLOAT) {
-                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
-            } else {
-                return invalid();
-            }
-        } else if (type == static_cast<int>(PreferenceType::String) && valueType == SQLITE_TEXT) {
-            values.emplace(std::move(key), ColumnText(row, 2));
-        } else {
-            return invalid();
-        }
-    }
-    if (code != SQLITE_DONE) return db.Problem(code);
-    query.reset();
+    if (auto problem = ReadRows(db, values)) return problem;
 
     const std::pair<std::string_view, Statement*> statements[] = {
         {"BEGIN", &db.begin},
@@ -250,6 +261,36 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         if (auto problem = db.Prepare(sql, *statement)) return problem;
     }
     return std::nullopt;
+}
+
+// Reads a store that cannot be written from a private copy of it and its journal (SQLite cannot
+// read a journalled file without writing beside it), so that the file itself is not touched.
+std::optional<LoadProblem> LoadCopy(const fs::path& file, Values& values) {
+    std::string pattern = (fs::temp_directory_path() / "huntfield-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return LoadProblem{false, "no temporary folder to read it: " + std::system_category().message(errno)};
+    const fs::path folder = pattern;
+    const fs::path copy = folder / file.filename();
+    std::error_code error;
+    for (const std::string suffix : {"", "-wal"}) {
+        const fs::path from = file.string() + suffix;
+        std::error_code absent;
+        if (suffix.empty() || fs::is_regular_file(from, absent)) {
+            fs::copy_file(from, copy.string() + suffix, error);
+            if (error) break;
+            fs::permissions(copy.string() + suffix, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::add, error);
+        }
+    }
+    std::optional<LoadProblem> problem;
+    if (error) {
+        problem = LoadProblem{false, "cannot read it: " + error.message()};
+    } else {
+        PreferenceDatabase db;
+        problem = Load(db, copy, values);
+    }
+    fs::remove_all(folder, error);
+    return problem;
 }
 
 // Moves a damaged database (and its journal, which belongs to it) out of the way; returns the
@@ -269,10 +310,30 @@ std::pair<fs::path, std::error_code> MoveAside(const fs::path& file) {
     return {target, error};
 }
 
+// Creates the store's file with read and write access for its owner whatever the umask (0222
+// would make it read-only, and SQLite gives the journal the file's mode). An existing file is
+// left as it is.
+void CreateWithOwnerAccess(const fs::path& file) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return;  // there already, or SQLite will say why it cannot be made
+    struct stat info {};
+    if (fstat(fd, &info) == 0) fchmod(fd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    close(fd);
+}
+
 std::string SaveFolderProblem(const fs::path& folder) {
     std::error_code error;
+    // The folders made here get full access for their owner whatever the umask.
+    std::vector<fs::path> made;
+    for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
+         missing = missing.parent_path()) {
+        made.push_back(missing);
+        if (missing == missing.parent_path()) break;
+    }
     fs::create_directories(folder, error);
     if (error) return error.message();
+    for (const fs::path& created : made)
+        fs::permissions(created, fs::perms::owner_all, fs::perm_options::add, error);
     if (!fs::is_directory(folder, error)) return "not a folder";
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         return std::error_code(errno, std::generic_category()).message();
@@ -315,25 +376,39 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
     Close();
     StartInMemory();
 
-    if (const std::string problem = SaveFolderProblem(saveFolder); !problem.empty()) {
-        _saveProblem = "the save folder " + Quoted(saveFolder) + " cannot be written (" + problem + ")";
-        Log::Error("Preference store: the save folder " + Quoted(saveFolder) + " cannot be written (" +
-                   problem + "); preferences are kept in memory for this run");
+    const fs::path file = saveFolder / FileName;
+    const std::string folderProblem = SaveFolderProblem(saveFolder);
+    std::error_code ignored;
+    if (!folderProblem.empty() && !fs::is_regular_file(file, ignored)) {
+        _saveProblem = "the save folder " + Quoted(saveFolder) + " cannot be written (" + folderProblem + ")";
+        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
         return false;
     }
+    // An intact store that cannot be written is read, never moved aside: it holds the progress.
+    std::string readOnlyReason = !folderProblem.empty()
+                                     ? "the save folder cannot be written: " + folderProblem
+                                 : IsReadOnlyFile(file) ? "the file is read-only"
+                                                        : "";
+    if (readOnlyReason.empty()) CreateWithOwnerAccess(file);
 
-    const fs::path file = saveFolder / FileName;
     auto db = std::make_unique<PreferenceDatabase>();
-    std::optional<LoadProblem> problem = Load(*db, file, _values);
+    std::optional<LoadProblem> problem;
     // Closing between tries releases whatever lock this side got, so that two processes waiting
     // for each other cannot both give up.
     const auto giveUp = std::chrono::steady_clock::now() + lockWait;
     std::minstd_rand jitter(static_cast<unsigned>(getpid()));
-    while (problem && problem->busy && std::chrono::steady_clock::now() < giveUp) {
+    for (bool first = true;; first = false) {
+        if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
         db = std::make_unique<PreferenceDatabase>();
         _values.clear();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
-        problem = Load(*db, file, _values);
+        problem = readOnlyReason.empty() ? Load(*db, file, _values) : LoadCopy(file, _values);
+        if (problem && problem->readOnly && readOnlyReason.empty()) {
+            readOnlyReason = problem->reason;
+            db = std::make_unique<PreferenceDatabase>();
+            _values.clear();
+            problem = LoadCopy(file, _values);
+        }
+        if (!problem || !problem->busy || std::chrono::steady_clock::now() >= giveUp) break;
     }
     if (problem && problem->busy) {
         _values.clear();
@@ -355,14 +430,22 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
         }
         Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
                    "); moved it to " + Quoted(aside) + " and started a fresh store");
+        readOnlyReason.clear();
+        CreateWithOwnerAccess(file);
         db = std::make_unique<PreferenceDatabase>();
         problem = Load(*db, file, _values);
     }
     if (problem) {
         _values.clear();
         _saveProblem = "cannot use " + Quoted(file) + " (" + problem->reason + ")";
-        Log::Error("Preference store: cannot use " + Quoted(file) + " (" + problem->reason +
-                   "); preferences are kept in memory for this run");
+        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
+        return false;
+    }
+    if (!readOnlyReason.empty()) {
+        db.reset();
+        _saveProblem = Quoted(file) + " cannot be written (" + readOnlyReason + ")";
+        Log::Error("Preference store: " + _saveProblem +
+                   "; its values are read, and the changes of this run are kept in memory only");
         return false;
     }
     _db = std::move(db);

@@ -295,5 +295,29 @@ class SignalTest(ProgramTest):
                 self.assertNotIn("running headless", errors)
 
 
+class UmaskTest(ProgramTest):
+    def test_a_restrictive_umask_does_not_make_the_next_run_start_from_nothing(self):
+        save = self.path("save")
+        environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"))
+        environment.pop("HUNTFIELD_ASSETS", None)
+        states = []
+        for run in range(2):
+            state = self.path(f"state{run}.json")
+            result = subprocess.run([BINARY, "--headless", "--mute", "--autoplay", "--seconds", "120", "--seed",
+                                     str(run + 1), "--data-dir", save, "--state-out", state],
+                                    capture_output=True, text=True, timeout=120, env=environment,
+                                    preexec_fn=lambda: os.umask(0o222))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertNotIn("Preference store", result.stderr)
+            self.assertNotIn("Analytics: cannot write", result.stderr)
+            states.append(state_values(state))
+        self.assertGreater(states[0].get("Money", 0) + states[0].get("Meat", 0), 0)
+        self.assertEqual(states[1]["IsFirstLaunch"], 0)
+        self.assertLessEqual(set(states[0]), set(states[1]), "the second run started from the first one's save")
+        for name in os.listdir(save):
+            self.assertTrue(os.stat(os.path.join(save, name)).st_mode & 0o200, name)
+        self.assertTrue(os.stat(save).st_mode & 0o200)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -444,9 +444,9 @@ const DamageCase DamageCases[] = {
          MakeOurs(file);
          Sqlite(file, "INSERT INTO prefs VALUES ('Meat', 0, 'not a number')");
      }},
-    {"ReadOnlyFile",
+    {"ReadOnlyDamagedFile",
      [](const fs::path& file) {
-         MakeOurs(file);
+         WriteFile(file, "Money=250\n");
          chmod(file.c_str(), 0444);
      }},
 };
@@ -484,6 +484,71 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorLineAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(DamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An intact store that cannot be written still holds the progress: it is read, reported, and left
+// where it is, even with a journal that a killed run left behind.
+TEST_F(PreferenceStoreTest, AnIntactReadOnlyStoreIsReadAndNeverMovedAside) {
+    for (const bool killedBefore : {false, true}) {
+        SCOPED_TRACE(killedBefore ? "with a journal left by a kill" : "closed cleanly");
+        fs::remove_all(_folder.Path());
+        fs::create_directories(_folder.Path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore store;
+            store.Open(_folder.Path());
+            store.SetInt("Money", 250);
+            store.SetString("Rifle", "Optic");
+            store.CommitFrame();
+            if (killedBefore) raise(SIGKILL);
+            store.Close();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+        const std::string bytes = ReadFile(File());
+
+        LogCapture log;
+        PreferenceStore store;
+        EXPECT_FALSE(store.Open(_folder.Path()));
+        EXPECT_EQ(store.GetInt("Money"), 250);
+        EXPECT_EQ(store.GetString("Rifle"), "Optic");
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Lines()[0].text.find(Quoted(File()) + " cannot be written (the file is read-only)"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        store.SetInt("Money", 300);
+        store.Close();
+        EXPECT_NE(store.UnsavedReason().find("read-only"), std::string::npos);
+        EXPECT_EQ(ReadFile(File()), bytes);
+        for (const auto& item : fs::directory_iterator(_folder.Path()))
+            EXPECT_FALSE(item.path().filename().string().starts_with("prefs.sqlite3.damaged-"))
+                << item.path();
+    }
+}
+
+// A umask that takes away the owner's write bit must not make the store's own files read-only.
+TEST_F(PreferenceStoreTest, FilesAndFoldersAreMadeWritableWhateverTheUmask) {
+    const fs::path folder = _folder.Path() / "new" / "save";
+    const mode_t previous = umask(0222);
+    {
+        PreferenceStore store;
+        EXPECT_TRUE(store.Open(folder));
+        store.SetInt("Money", 42);
+        store.CommitFrame();
+        EXPECT_TRUE((fs::status(folder / "prefs.sqlite3-wal").permissions() & fs::perms::owner_write) !=
+                    fs::perms::none);
+    }
+    umask(previous);
+    for (const fs::path& made : {folder.parent_path(), folder, folder / "prefs.sqlite3"})
+        EXPECT_TRUE((fs::status(made).permissions() & fs::perms::owner_write) != fs::perms::none) << made;
+    LogCapture log;
+    PreferenceStore store;
+    EXPECT_TRUE(store.Open(folder));
+    EXPECT_EQ(store.GetInt("Money"), 42);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
 
 }  // namespace
 }  // namespace engine
