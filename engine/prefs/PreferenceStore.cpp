@@ -321,6 +321,26 @@ void CreateWithOwnerAccess(const fs::path& file) {
     close(fd);
 }
 
+// SQLite would open a FIFO, socket or device in place of a journal and block on it or fail: such
+// a thing holds no saved data and is moved out of the way (or, failing that, left for the open
+// to report).
+void MoveAsideJournalsThatAreNotFiles(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path journal = file.string() + suffix;
+        std::error_code error;
+        const fs::file_status status = fs::status(journal, error);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        const auto [aside, moveError] = MoveAside(journal);
+        if (moveError)
+            Log::Error("Preference store: " + Quoted(journal) +
+                       " is not a regular file and could not be moved to " + Quoted(aside) + " (" +
+                       moveError.message() + ")");
+        else
+            Log::Error("Preference store: " + Quoted(journal) + " is not a regular file; moved it to " +
+                       Quoted(aside));
+    }
+}
+
 std::string SaveFolderProblem(const fs::path& folder) {
     std::error_code error;
     // The folders made here get full access for their owner whatever the umask.
@@ -390,6 +410,7 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
                                  : IsReadOnlyFile(file) ? "the file is read-only"
                                                         : "";
     if (readOnlyReason.empty()) CreateWithOwnerAccess(file);
+    MoveAsideJournalsThatAreNotFiles(file);
 
     auto db = std::make_unique<PreferenceDatabase>();
     std::optional<LoadProblem> problem;

@@ -6,6 +6,7 @@ import json
 import os
 import shutil
 import signal
+import socket
 import sqlite3
 import subprocess
 import time
@@ -21,6 +22,17 @@ def read_rows(path):
         return {key: value for key, value in db.execute("SELECT key, value FROM prefs")}
     finally:
         db.close()
+
+
+def write_store(save, rows):
+    """A store file as the game writes it, in the folder `save`, with rows (key, type, value)."""
+    os.makedirs(save, exist_ok=True)
+    db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
+    db.executescript("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                     "WITHOUT ROWID; PRAGMA application_id = 1212567635; PRAGMA user_version = 1;")
+    db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", rows)
+    db.commit()
+    db.close()
 
 
 def state_values(path):
@@ -117,13 +129,7 @@ class TwoProcessesTest(ProgramTest):
                 save = self.path(f"save{round}")
                 fresh = round % 2 == 0
                 if not fresh:
-                    os.mkdir(save)
-                    db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
-                    db.executescript("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                                     "value) WITHOUT ROWID; PRAGMA application_id = 1212567635; "
-                                     "PRAGMA user_version = 1; INSERT INTO prefs VALUES ('Money', 0, 250), "
-                                     "('IsFirstLaunch', 0, 0), ('Main', 0, 1);")
-                    db.close()
+                    write_store(save, [("Money", 0, 250), ("IsFirstLaunch", 0, 0), ("Main", 0, 1)])
                 results = self.race(save)
                 winners = [r for r in results if r[0] == 0]
                 losers = [r for r in results if r[0] != 0]
@@ -188,19 +194,10 @@ class OutputIntoTheSaveTest(ProgramTest):
 
 
 class ExitFilesTest(ProgramTest):
-    def write_store(self, save, rows):
-        os.makedirs(save, exist_ok=True)
-        db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
-        db.executescript("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-                         "WITHOUT ROWID; PRAGMA application_id = 1212567635; PRAGMA user_version = 1;")
-        db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", rows)
-        db.commit()
-        db.close()
-
     def test_values_json_cannot_hold_are_written_in_their_documented_form(self):
         save = self.path("save")
         bad_key = b"Bad\xff".decode("latin-1")
-        self.write_store(save, [("Money", 0, 250), ("Nan", 1, None), ("Inf", 1, float("inf")),
+        write_store(save, [("Money", 0, 250), ("Nan", 1, None), ("Inf", 1, float("inf")),
                                 ("MinusInf", 1, float("-inf"))])
         db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
         db.text_factory = bytes
@@ -317,6 +314,47 @@ class UmaskTest(ProgramTest):
         for name in os.listdir(save):
             self.assertTrue(os.stat(os.path.join(save, name)).st_mode & 0o200, name)
         self.assertTrue(os.stat(save).st_mode & 0o200)
+
+
+class NotAFileTest(ProgramTest):
+    """A FIFO, a socket or a device in place of a file of the save folder never holds the game up:
+    the run plays its frames, says what it found, and keeps the saved progress."""
+
+    def make_fifo(self, path):
+        os.mkfifo(path)
+
+    def make_socket(self, path):
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(path)
+        self.addCleanup(server.close)
+
+    def make_device(self, path):
+        os.symlink("/dev/zero", path)
+
+    def test_no_save_folder_file_of_the_wrong_kind_blocks_or_loses_the_save(self):
+        for name in ["analytics.jsonl", "prefs.sqlite3-wal", "prefs.sqlite3-journal", "prefs.sqlite3"]:
+            for make in [self.make_fifo, self.make_socket, self.make_device]:
+                with self.subTest(file=name, kind=make.__name__):
+                    save = self.path(f"save-{name}-{make.__name__}")
+                    write_store(save, [("Money", 0, 250), ("IsFirstLaunch", 0, 0)])
+                    target = os.path.join(save, name)
+                    if name == "prefs.sqlite3":
+                        os.rename(target, target + ".real")
+                    make(target)
+                    state = self.path("state.json")
+                    result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out", state)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertIn("huntfield stopped after 30 frames", result.stderr)
+                    if name == "analytics.jsonl":
+                        self.assertIn(f'Analytics: cannot write "{target}" (not a regular file)', result.stderr)
+                    elif name == "prefs.sqlite3":
+                        self.assertIn(f'Preference store: "{target}" is damaged (not a regular file); moved it to',
+                                      result.stderr)
+                    else:
+                        self.assertIn(f'Preference store: "{target}" is not a regular file; moved it to', result.stderr)
+                    if name != "prefs.sqlite3":
+                        self.assertEqual(state_values(state)["Money"], 250)
+                        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Money"], 250)
 
 
 if __name__ == "__main__":
