@@ -49,6 +49,8 @@ struct LoadProblem {
     bool busy = false;
     // The file cannot be written (a read-only file system): worth reading without writing.
     bool readOnly = false;
+    // The damage spares the values: the ones read may start the fresh store.
+    bool salvaged = false;
 };
 
 struct StatementDeleter {
@@ -215,7 +217,9 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     if (auto problem = db.Prepare("SELECT (SELECT application_id FROM pragma_application_id),"
                                   " (SELECT user_version FROM pragma_user_version),"
                                   " (SELECT count(*) FROM sqlite_schema),"
-                                  " (SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs')",
+                                  " (SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'),"
+                                  " (SELECT group_concat(type || ' ' || name, ', ') FROM sqlite_schema"
+                                  "  WHERE NOT (type = 'table' AND name = 'prefs'))",
                                   query))
         return problem;
     if (const int code = sqlite3_step(query.get()); code != SQLITE_ROW) return db.Problem(code);
@@ -223,6 +227,7 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     const int version = sqlite3_column_int(query.get(), 1);
     const int objects = sqlite3_column_int(query.get(), 2);
     const std::string schema = ColumnText(query.get(), 3);
+    const std::string foreign = ColumnText(query.get(), 4);
     query.reset();
 
     const bool fresh = objects == 0 && (applicationId == 0 || applicationId == ApplicationId);
@@ -230,6 +235,13 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         if (applicationId != ApplicationId) return LoadProblem{true, "not a preference database"};
         if (version != SchemaVersion || schema != CreateTable)
             return LoadProblem{true, "unknown schema version " + std::to_string(version)};
+        // Anything added beside the table (a trigger, index, view or table) would run or weigh on
+        // every commit. The rows are still ours: they are read, so that the fresh store that
+        // replaces this file starts from them (reading runs no trigger).
+        if (!foreign.empty()) {
+            if (auto problem = ReadRows(db, values)) return problem;
+            return LoadProblem{true, "foreign schema objects: " + foreign, false, false, true};
+        }
     }
 
     // The journal is checkpointed into the file once it holds JournalCheckpointPages pages and is
@@ -438,8 +450,10 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
         Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
         return false;
     }
+    Values salvaged;
     if (problem && problem->damaged) {
         db.reset();
+        if (problem->salvaged) salvaged = std::move(_values);
         _values.clear();
         const auto [aside, error] = MoveAside(file);
         if (error) {
@@ -449,8 +463,10 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
                        "); preferences are kept in memory for this run");
             return false;
         }
-        Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
-                   "); moved it to " + Quoted(aside) + " and started a fresh store");
+        Log::Error(
+            "Preference store: " + Quoted(file) + " is damaged (" + problem->reason + "); moved it to " +
+            Quoted(aside) + " and started a fresh store" +
+            (problem->salvaged ? " with the " + std::to_string(salvaged.size()) + " values it held" : ""));
         readOnlyReason.clear();
         CreateWithOwnerAccess(file);
         db = std::make_unique<PreferenceDatabase>();
@@ -473,6 +489,12 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
     _filePath = file;
     // A journal left by a killed run is folded into the file now rather than kept on the disk.
     _db->CheckpointAndTruncate();
+    if (!salvaged.empty()) {
+        for (auto& [key, value] : salvaged)
+            _pending.emplace(key, value);
+        _values = std::move(salvaged);
+        CommitFrame();
+    }
     return true;
 }
 

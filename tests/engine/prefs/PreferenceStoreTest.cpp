@@ -485,6 +485,68 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorLineAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(DamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Schema objects added from outside run or weigh on every commit; the values are still the
+// player's, so the file goes aside and a fresh store starts from them.
+struct ForeignObjectCase {
+    const char* name;
+    const char* sql;
+};
+
+void PrintTo(const ForeignObjectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ForeignObjectCase ForeignObjectCases[] = {
+    {"TriggerEmptyingTheStore", "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
+    {"TriggerOnUpdate", "CREATE TRIGGER stuck AFTER UPDATE ON prefs BEGIN UPDATE prefs SET value = 0; END"},
+    {"Index", "CREATE INDEX by_value ON prefs (value)"},
+    {"View", "CREATE VIEW money AS SELECT value FROM prefs WHERE key = 'Money'"},
+    {"Table", "CREATE TABLE extra (x)"},
+};
+
+class ForeignSchemaTest : public PreferenceStoreTest,
+                          public ::testing::WithParamInterface<ForeignObjectCase> {};
+
+TEST_P(ForeignSchemaTest, TheFileGoesAsideAndAFreshStoreKeepsItsValues) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        store.SetInt("Money", 250);
+        store.SetString("Rifle", "Optic");
+    }
+    ASSERT_EQ(Sqlite(File(), GetParam().sql), "");
+    const std::string original = ReadFile(File());
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 250);
+    EXPECT_EQ(store.GetString("Rifle"), "Optic");
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find("foreign schema objects"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("with the 2 values it held"), std::string::npos)
+        << log.Lines()[0].text;
+    std::vector<fs::path> aside;
+    for (const auto& item : fs::directory_iterator(_folder.Path()))
+        if (item.path().filename().string().starts_with("prefs.sqlite3.damaged-"))
+            aside.push_back(item.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), original);
+
+    store.SetInt("Meat", 6);
+    store.SetInt("Money", 300);
+    store.Close();
+    EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM sqlite_schema"), "1");
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 300);
+    EXPECT_EQ(store.GetInt("Meat"), 6);
+    EXPECT_EQ(store.GetString("Rifle"), "Optic");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, ForeignSchemaTest, ::testing::ValuesIn(ForeignObjectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // An intact store that cannot be written still holds the progress: it is read, reported, and left
 // where it is, even with a journal that a killed run left behind.
 TEST_F(PreferenceStoreTest, AnIntactReadOnlyStoreIsReadAndNeverMovedAside) {
