@@ -93,6 +93,22 @@ TEST(StateFile, KeysThatDifferOnlyInBadBytesStayApart) {
     EXPECT_EQ(state.Find("k\xEF\xBF\xBD")->Find("value")->AsNumber(), 3);
 }
 
+// The members are appended in the store's order without a search; each key must still appear
+// once, with its own value, in key order.
+TEST(StateFile, AHundredThousandKeysEachOnceInOrder) {
+    engine::PreferenceStore store;
+    for (int i = 99999; i >= 0; --i)
+        store.SetInt("Key" + std::to_string(i), i);
+    store.SetInt("Key5", -5);  // a key written twice
+    const engine::Value state = engine::Value::Parse(StateOf(store).Dump());
+    const engine::Value::Object& members = state.AsObject();
+    ASSERT_EQ(members.size(), 100000u);
+    for (size_t i = 1; i < members.size(); ++i)
+        ASSERT_LT(members[i - 1].first, members[i].first);
+    EXPECT_EQ(state.Find("Key5")->Find("value")->AsNumber(), -5);
+    EXPECT_EQ(state.Find("Key99999")->Find("value")->AsNumber(), 99999);
+}
+
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
