@@ -204,7 +204,7 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     // wait covers a lock that is about to be released.
     sqlite3_busy_timeout(db.handle, 100);
     if (sqlite3_db_readonly(db.handle, "main") == 1)
-        return LoadProblem{false, "the file is read-only", false, true};
+        return LoadProblem{.damaged = false, .reason = "the file is read-only", .readOnly = true};
     if (auto problem = db.Exec("BEGIN EXCLUSIVE; COMMIT")) return problem;
 
     Statement query;
@@ -240,7 +240,8 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         // replaces this file starts from them (reading runs no trigger).
         if (!foreign.empty()) {
             if (auto problem = ReadRows(db, values)) return problem;
-            return LoadProblem{true, "foreign schema objects: " + foreign, false, false, true};
+            return LoadProblem{
+                .damaged = true, .reason = "foreign schema objects: " + foreign, .salvaged = true};
         }
     }
 

@@ -54,12 +54,16 @@ public:
     static std::filesystem::path DefaultSaveFolder();
 
     /// Closes any open file, creates the folder if needed and loads `prefs.sqlite3` from it
-    /// (creating it on first use). A damaged, foreign or read-only file is moved aside to
-    /// `prefs.sqlite3.damaged-<UTC timestamp>` with one error line and a fresh store starts; an
-    /// unwritable folder gives an error line and an empty in-memory store. A file another
-    /// process has open is waited for up to `lockWait`; then it is left alone, IsInUse reports
-    /// it and the store is empty and in memory. The file stays locked until Close. Returns
-    /// whether the store is now backed by a file. Never throws for file problems.
+    /// (creating it on first use, writable by its owner whatever the umask). A damaged or
+    /// foreign file is moved aside to `prefs.sqlite3.damaged-<UTC timestamp>` with one error
+    /// line and a fresh store starts (from the file's values when only foreign schema objects
+    /// were wrong); a journal that is not a regular file is moved aside the same way. An intact
+    /// file that cannot be written is read, left in place and reported, and the store stays in
+    /// memory. An unwritable folder without a store gives an error line and an empty in-memory
+    /// store. A file another process has open is waited for up to `lockWait`; then it is left
+    /// alone, IsInUse reports it and the store is empty and in memory. The file stays locked
+    /// until Close. Returns whether the store is now backed by a file. Never throws for file
+    /// problems.
     bool Open(const std::filesystem::path& saveFolder, std::chrono::milliseconds lockWait = DefaultLockWait);
     /// Whether the last Open found the file locked by another process until it gave up.
     bool IsInUse() const { return _inUse; }
