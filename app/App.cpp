@@ -9,7 +9,9 @@
 #include "app/AssetRoot.h"
 #include "app/FileLogSink.h"
 #include "app/ObjectDump.h"
+#include "app/OutputPaths.h"
 #include "app/StateFile.h"
+#include "app/StopSignals.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
@@ -41,10 +43,28 @@ double ThreadCpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Closes the store with its last commit; says so in one line when some progress of the run did
+// not reach the disk.
+bool SaveClosedCleanly(engine::PreferenceStore& store) {
+    store.Close();
+    const std::string reason = store.UnsavedReason();
+    if (reason.empty()) return true;
+    engine::Log::Error("huntfield: the last progress could not be saved: " + reason);
+    return false;
+}
+
 }  // namespace
 
 int App::Run() {
     _started = std::chrono::steady_clock::now();
+    const std::filesystem::path saveFolder =
+        _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
+    // Refused before any file is opened, the log's included.
+    if (const std::string clash = SaveFolderOutputClash(_options, saveFolder); !clash.empty()) {
+        engine::Log::Error(clash);
+        return 2;
+    }
+
     std::optional<FileLogSink> logSink;
     try {
         if (!_options.logFile.empty()) logSink.emplace(_options.logFile);
@@ -61,6 +81,7 @@ int App::Run() {
         return 2;
     }
 
+    const StopSignals stopSignals;
     // The window outlives the world: the renderer frees its GL objects in the window's context.
     engine::Window window;
     if (!OpenWindow(window)) return 2;
@@ -74,9 +95,14 @@ int App::Run() {
                              .seed = _options.seed,
                              .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
         AddSystems(world, script, window.IsOpen());
-        const std::filesystem::path saveFolder =
-            _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
-        world.AddSystem<engine::Preferences>().Store().Open(saveFolder);
+        engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
+        store.Open(saveFolder);
+        // Playing on without the save would start from nothing and report a first launch.
+        if (store.IsInUse()) {
+            engine::Log::Error("huntfield: the save in \"" + saveFolder.string() +
+                               "\" is in use by another huntfield; quit that one first");
+            return 1;
+        }
         engine::SaveFolder::Set(world, saveFolder);
         if (windowed) SetWindowIcon(window, world);
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
@@ -84,8 +110,11 @@ int App::Run() {
 
         if (windowed) PauseWhileUnfocused(window);
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
-        WriteExitFiles(world);
+        const bool exitFilesWritten = WriteExitFiles(world);
         exitCode = world.ExitCode();
+        if (const int signal = StopSignals::Received()) exitCode = 128 + signal;
+        if (!exitFilesWritten && exitCode == 0) exitCode = 1;
+        if (!SaveClosedCleanly(engine::Preferences::Of(world)) && exitCode == 0) exitCode = 1;
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
         if (_options.stats) {
@@ -168,6 +197,10 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
     double simulatedSeconds = 0.0;
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0;; ++frame) {
+        if (const int signal = StopSignals::Received()) {
+            engine::Log::Info("huntfield: " + StopSignals::Name(signal) + " received; stopping");
+            break;
+        }
         if (frameLimit && frame >= *frameLimit) break;
         // A small tolerance, so that 10 s at 60 frames a second is 600 frames despite rounding.
         if (_options.seconds && simulatedSeconds + 1e-9 >= *_options.seconds) break;
@@ -203,9 +236,21 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
     }
 }
 
-void App::WriteExitFiles(engine::World& world) const {
-    if (!_options.dumpObjects.empty()) WriteObjectDump(_options.dumpObjects, world);
-    if (!_options.stateOut.empty()) WriteStateFile(_options.stateOut, engine::Preferences::Of(world));
+bool App::WriteExitFiles(engine::World& world) const {
+    // Each file on its own: one that cannot be written does not keep the other from being written.
+    bool written = true;
+    const auto write = [&written](const auto& writeFile) {
+        try {
+            writeFile();
+        } catch (const std::exception& error) {
+            engine::Log::Error(error.what());
+            written = false;
+        }
+    };
+    if (!_options.dumpObjects.empty()) write([&] { WriteObjectDump(_options.dumpObjects, world); });
+    if (!_options.stateOut.empty())
+        write([&] { WriteStateFile(_options.stateOut, engine::Preferences::Of(world)); });
+    return written;
 }
 
 }  // namespace app

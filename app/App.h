@@ -37,7 +37,9 @@ private:
     /// `window` is the open window or screenshot surface, if any; `realTime` runs on the real
     /// clock (a window) instead of the simulated one.
     void RunFrames(engine::World& world, engine::Window* window, bool realTime);
-    void WriteExitFiles(engine::World& world) const;
+    /// Writes the files of --dump-objects and --state-out, each on its own; false when either
+    /// could not be written (the error is logged).
+    bool WriteExitFiles(engine::World& world) const;
 
     AppOptions _options;
     FrameStats _stats;

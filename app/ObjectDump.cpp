@@ -19,19 +19,20 @@ engine::Value DumpObject(const engine::GameObject& object) {
     const glm::vec3 position = object.GetTransform().Position();
     engine::Value components = engine::Value::MakeArray();
     for (const auto& component : object.Components())
-        components.PushBack(ComponentTypeName(*component));
+        components.PushBack(ValidUtf8(ComponentTypeName(*component)));
     engine::Value children = engine::Value::MakeArray();
     for (const engine::Transform* child : object.GetTransform().Children())
         children.PushBack(DumpObject(child->GetGameObject()));
 
     engine::Value dump = engine::Value::MakeObject();
-    dump.Set("name", object.Name());
-    dump.Set("tag", object.Tag());
+    dump.Set("name", ValidUtf8(object.Name()));
+    dump.Set("tag", ValidUtf8(object.Tag()));
     dump.Set("layer", object.Layer());
     dump.Set("active", object.ActiveSelf());
     dump.Set("persistent", object.IsPersistent());
-    dump.Set("scene", object.SceneName());
-    dump.Set("position", engine::Value(engine::Value::Array{position.x, position.y, position.z}));
+    dump.Set("scene", ValidUtf8(object.SceneName()));
+    dump.Set("position", engine::Value(engine::Value::Array{JsonNumber(position.x), JsonNumber(position.y),
+                                                            JsonNumber(position.z)}));
     dump.Set("components", std::move(components));
     dump.Set("children", std::move(children));
     return dump;

@@ -1,6 +1,7 @@
 #include "app/StateFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <variant>
 
@@ -19,21 +20,32 @@ double ShortestDouble(float value) {
 
 engine::Value ValueOf(const engine::PreferenceValue& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return engine::Value(static_cast<int>(*i));
-    if (const auto* f = std::get_if<float>(&value)) return engine::Value(ShortestDouble(*f));
-    return engine::Value(std::get<std::string>(value));
+    if (const auto* f = std::get_if<float>(&value))
+        return std::isfinite(*f) ? engine::Value(ShortestDouble(*f)) : JsonNumber(*f);
+    return engine::Value(ValidUtf8(std::get<std::string>(value)));
 }
 
 }  // namespace
 
 engine::Value StateOf(const engine::PreferenceStore& store) {
-    engine::Value state = engine::Value::MakeObject();
-    for (const engine::PreferenceEntry& entry : store.Entries()) {
+    const std::vector<engine::PreferenceEntry> entries = store.Entries();
+    // The keys come sorted and each once, so the members are appended without a search.
+    engine::Value::Object members;
+    members.reserve(entries.size());
+    for (const engine::PreferenceEntry& entry : entries) {
         engine::Value item = engine::Value::MakeObject();
         item.Set("type", engine::PreferenceTypeName(entry.Type()));
         item.Set("value", ValueOf(entry.value));
-        state.Set(entry.key, std::move(item));
+        if (const auto* text = std::get_if<std::string>(&entry.value); text && !IsValidUtf8(*text))
+            item.Set("valueBytes", HexBytes(*text));
+        std::string name = entry.key;
+        if (!IsValidUtf8(entry.key)) {
+            item.Set("keyBytes", HexBytes(entry.key));
+            name = ValidUtf8(entry.key) + " [" + HexBytes(entry.key) + "]";
+        }
+        members.emplace_back(std::move(name), std::move(item));
     }
-    return state;
+    return engine::Value(std::move(members));
 }
 
 void WriteStateFile(const std::filesystem::path& path, const engine::PreferenceStore& store) {

@@ -1,4 +1,4 @@
-// One frame of preference writes: N keys changed, then the end-of-frame commit to the file.
+// The preference store: one frame of writes committed to the file, and the state file of a store.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StateFile.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace {
@@ -36,5 +37,18 @@ void BM_PrefsFrameCommit(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_PrefsFrameCommit)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The state file of a store with N keys (--state-out): building and printing the JSON. Linear
+// in N: 10 times the keys should take about 10 times as long.
+void BM_StateFileText(benchmark::State& state) {
+    engine::PreferenceStore store;  // in memory
+    const int keys = static_cast<int>(state.range(0));
+    for (int i = 0; i < keys; ++i)
+        store.SetInt("Key" + std::to_string(i), i);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app::StateOf(store).Dump(true));
+    state.counters["keys"] = keys;
+}
+BENCHMARK(BM_StateFileText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

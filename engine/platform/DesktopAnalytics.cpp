@@ -1,6 +1,7 @@
 #include "engine/platform/DesktopAnalytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,17 +65,32 @@ std::string JsonString(std::string_view text) {
 }
 
 // Appends the line with one write, so that lines of a killed process are whole or absent.
-std::error_code AppendLine(const std::filesystem::path& file, const std::string& line) {
+// Returns why it could not, or nothing.
+std::string AppendLine(const std::filesystem::path& file, const std::string& line) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return error;
-    const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return {errno, std::generic_category()};
+    if (error) return error.message();
+    // Non-blocking, so that a FIFO in place of the file cannot hold the game up; anything but a
+    // regular file is refused.
+    const int fd =
+        open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat info {};
+    if (fd < 0 && errno == ENXIO) return "not a regular file";
+    if (fd < 0) return std::error_code(errno, std::generic_category()).message();
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return "not a regular file";
+    }
+    // A file just made under a umask that takes away the owner's write bit would refuse the
+    // next run's events.
+    if (info.st_size == 0 && (info.st_mode & S_IWUSR) == 0)
+        fchmod(fd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
     const ssize_t written = write(fd, line.data(), line.size());
+    std::string problem;
     if (written != static_cast<ssize_t>(line.size()))
-        error = {written < 0 ? errno : EIO, std::generic_category()};
+        problem = std::error_code(written < 0 ? errno : EIO, std::generic_category()).message();
     close(fd);
-    return error;
+    return problem;
 }
 
 }  // namespace
@@ -95,10 +111,10 @@ void DesktopAnalytics::SendDesignEvent(std::string_view eventName) {
         return;
     }
     const std::string line = "{\"t\": \"" + UtcIsoTime() + "\", \"event\": " + JsonString(eventName) + "}\n";
-    if (const std::error_code error = AppendLine(_file, line); error && !_writeFailed) {
+    if (const std::string problem = AppendLine(_file, line); !problem.empty() && !_writeFailed) {
         // One line per run: an unwritable file would otherwise log every event.
         _writeFailed = true;
-        Log::Error("Analytics: cannot write \"" + _file.string() + "\" (" + error.message() +
+        Log::Error("Analytics: cannot write \"" + _file.string() + "\" (" + problem +
                    "); events are not recorded");
     }
 }

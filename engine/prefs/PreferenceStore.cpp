@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +26,9 @@ namespace {
 constexpr int ApplicationId = 0x48465053;
 constexpr int SchemaVersion = 1;
 // Compared verbatim with the stored schema: SQLite keeps the text of CREATE statements as given.
+// With 4 KiB pages: a checkpoint at 256 KiB of journal, and the journal cut back to that size.
+constexpr int JournalCheckpointPages = 64;
+constexpr int JournalSizeLimit = 256 * 1024;
 constexpr std::string_view CreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
@@ -39,6 +45,12 @@ std::string Quoted(const fs::path& path) {
 struct LoadProblem {
     bool damaged;
     std::string reason;
+    // Another process holds the file's lock: worth another try after a short wait.
+    bool busy = false;
+    // The file cannot be written (a read-only file system): worth reading without writing.
+    bool readOnly = false;
+    // The damage spares the values: the ones read may start the fresh store.
+    bool salvaged = false;
 };
 
 struct StatementDeleter {
@@ -48,7 +60,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 bool IsDamageCode(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_READONLY;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 std::string UtcStamp() {
@@ -72,6 +84,8 @@ bool IsReadOnlyFile(const fs::path& file) {
 
 struct PreferenceDatabase {
     sqlite3* handle = nullptr;
+    // The error of the last failed write, kept across its rollback.
+    std::string lastError;
     Statement begin, commit, rollback, upsert, remove, clear;
 
     ~PreferenceDatabase() {
@@ -87,7 +101,11 @@ struct PreferenceDatabase {
 
     std::string Error() const { return sqlite3_errmsg(handle); }
 
-    std::optional<LoadProblem> Problem(int code) const { return LoadProblem{IsDamageCode(code), Error()}; }
+    std::optional<LoadProblem> Problem(int code) const {
+        const int primary = code & 0xff;
+        return LoadProblem{IsDamageCode(code), Error(), primary == SQLITE_BUSY || primary == SQLITE_LOCKED,
+                           primary == SQLITE_READONLY};
+    }
 
     // Runs SQL without parameters; on failure returns the problem.
     std::optional<LoadProblem> Exec(std::string_view sql) const {
@@ -105,12 +123,18 @@ struct PreferenceDatabase {
         return std::nullopt;
     }
 
-    // Steps a statement to completion and resets it for reuse.
-    bool Run(const Statement& statement) const {
+    // Steps a statement to completion and resets it for reuse; returns SQLite's result code.
+    int Run(const Statement& statement) const {
         const int code = sqlite3_step(statement.get());
         sqlite3_reset(statement.get());
         sqlite3_clear_bindings(statement.get());
-        return code == SQLITE_DONE;
+        return code;
+    }
+
+    // Folds the journal into the database file and truncates it to nothing.
+    bool CheckpointAndTruncate() const {
+        return sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+               SQLITE_OK;
     }
 };
 
@@ -123,58 +147,9 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-// Checks the file and reads every row into `values`; leaves `db` open and ready on success.
-std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Values& values) {
-    std::error_code statusError;
-    const fs::file_status status = fs::status(file, statusError);
-    if (fs::exists(status) && !fs::is_regular_file(status)) return LoadProblem{true, "not a regular file"};
-    if (IsReadOnlyFile(file)) return LoadProblem{true, "the file is read-only"};
-
-    const int openCode = sqlite3_open_v2(
-        file.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (openCode != SQLITE_OK) return db.Problem(openCode);
-    sqlite3_extended_result_codes(db.handle, 1);
-    // Held for as long as the store is open: commits take no file locks and keep the journal
-    // index in memory (a third faster), and a second process on the same save is refused
-    // instead of mixing its writes in.
-    if (auto problem = db.Exec("PRAGMA locking_mode = EXCLUSIVE")) return problem;
-    if (sqlite3_db_readonly(db.handle, "main") == 1) return LoadProblem{true, "the file is read-only"};
-
+// Reads every row of the prefs table into `values`.
+std::optional<LoadProblem> ReadRows(PreferenceDatabase& db, Values& values) {
     Statement query;
-    if (auto problem = db.Prepare("PRAGMA integrity_check", query)) return problem;
-    const int checkCode = sqlite3_step(query.get());
-    if (checkCode != SQLITE_ROW) return db.Problem(checkCode);
-    if (const std::string verdict = ColumnText(query.get(), 0); verdict != "ok")
-        return LoadProblem{true, "integrity check failed: " + verdict};
-
-    if (auto problem = db.Prepare("SELECT (SELECT application_id FROM pragma_application_id),"
-                                  " (SELECT user_version FROM pragma_user_version),"
-                                  " (SELECT count(*) FROM sqlite_schema),"
-                                  " (SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs')",
-                                  query))
-        return problem;
-    if (const int code = sqlite3_step(query.get()); code != SQLITE_ROW) return db.Problem(code);
-    const int applicationId = sqlite3_column_int(query.get(), 0);
-    const int version = sqlite3_column_int(query.get(), 1);
-    const int objects = sqlite3_column_int(query.get(), 2);
-    const std::string schema = ColumnText(query.get(), 3);
-    query.reset();
-
-    const bool fresh = objects == 0 && (applicationId == 0 || applicationId == ApplicationId);
-    if (!fresh) {
-        if (applicationId != ApplicationId) return LoadProblem{true, "not a preference database"};
-        if (version != SchemaVersion || schema != CreateTable)
-            return LoadProblem{true, "unknown schema version " + std::to_string(version)};
-    }
-
-    if (auto problem = db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL")) return problem;
-    if (fresh) {
-        const std::string setup = "BEGIN; " + std::string(CreateTable) +
-                                  "; PRAGMA application_id = " + std::to_string(ApplicationId) +
-                                  "; PRAGMA user_version = " + std::to_string(SchemaVersion) + "; COMMIT";
-        if (auto problem = db.Exec(setup)) return problem;
-    }
-
     if (auto problem = db.Prepare("SELECT key, type, value FROM prefs", query)) return problem;
     int code;
     while ((code = sqlite3_step(query.get())) == SQLITE_ROW) {
@@ -207,6 +182,84 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     }
     if (code != SQLITE_DONE) return db.Problem(code);
     query.reset();
+    return std::nullopt;
+}
+
+// Checks the file and reads every row into `values`; leaves `db` open and ready on success.
+std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Values& values) {
+    std::error_code statusError;
+    const fs::file_status status = fs::status(file, statusError);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return LoadProblem{true, "not a regular file"};
+
+    const int openCode = sqlite3_open_v2(
+        file.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (openCode != SQLITE_OK) return db.Problem(openCode);
+    sqlite3_extended_result_codes(db.handle, 1);
+    // Held for as long as the store is open: commits take no file locks and keep the journal
+    // index in memory (a third faster), and a second process on the same save is refused
+    // instead of mixing its writes in.
+    if (auto problem = db.Exec("PRAGMA locking_mode = EXCLUSIVE")) return problem;
+    // The exclusive lock is taken now, before anything is read, so that of two processes
+    // starting together exactly one reads the save and the other finds it busy; a short busy
+    // wait covers a lock that is about to be released.
+    sqlite3_busy_timeout(db.handle, 100);
+    if (sqlite3_db_readonly(db.handle, "main") == 1)
+        return LoadProblem{.damaged = false, .reason = "the file is read-only", .readOnly = true};
+    if (auto problem = db.Exec("BEGIN EXCLUSIVE; COMMIT")) return problem;
+
+    Statement query;
+    if (auto problem = db.Prepare("PRAGMA integrity_check", query)) return problem;
+    const int checkCode = sqlite3_step(query.get());
+    if (checkCode != SQLITE_ROW) return db.Problem(checkCode);
+    if (const std::string verdict = ColumnText(query.get(), 0); verdict != "ok")
+        return LoadProblem{true, "integrity check failed: " + verdict};
+
+    if (auto problem = db.Prepare("SELECT (SELECT application_id FROM pragma_application_id),"
+                                  " (SELECT user_version FROM pragma_user_version),"
+                                  " (SELECT count(*) FROM sqlite_schema),"
+                                  " (SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'),"
+                                  " (SELECT group_concat(type || ' ' || name, ', ') FROM sqlite_schema"
+                                  "  WHERE NOT (type = 'table' AND name = 'prefs'))",
+                                  query))
+        return problem;
+    if (const int code = sqlite3_step(query.get()); code != SQLITE_ROW) return db.Problem(code);
+    const int applicationId = sqlite3_column_int(query.get(), 0);
+    const int version = sqlite3_column_int(query.get(), 1);
+    const int objects = sqlite3_column_int(query.get(), 2);
+    const std::string schema = ColumnText(query.get(), 3);
+    const std::string foreign = ColumnText(query.get(), 4);
+    query.reset();
+
+    const bool fresh = objects == 0 && (applicationId == 0 || applicationId == ApplicationId);
+    if (!fresh) {
+        if (applicationId != ApplicationId) return LoadProblem{true, "not a preference database"};
+        if (version != SchemaVersion || schema != CreateTable)
+            return LoadProblem{true, "unknown schema version " + std::to_string(version)};
+        // Anything added beside the table (a trigger, index, view or table) would run or weigh on
+        // every commit. The rows are still ours: they are read, so that the fresh store that
+        // replaces this file starts from them (reading runs no trigger).
+        if (!foreign.empty()) {
+            if (auto problem = ReadRows(db, values)) return problem;
+            return LoadProblem{
+                .damaged = true, .reason = "foreign schema objects: " + foreign, .salvaged = true};
+        }
+    }
+
+    // The journal is checkpointed into the file once it holds JournalCheckpointPages pages and is
+    // cut back to JournalSizeLimit afterwards, so that it never fills a small disk.
+    if (auto problem = db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                               "PRAGMA wal_autocheckpoint = " +
+                               std::to_string(JournalCheckpointPages) +
+                               "; PRAGMA journal_size_limit = " + std::to_string(JournalSizeLimit)))
+        return problem;
+    if (fresh) {
+        const std::string setup = "BEGIN; " + std::string(CreateTable) +
+                                  "; PRAGMA application_id = " + std::to_string(ApplicationId) +
+                                  "; PRAGMA user_version = " + std::to_string(SchemaVersion) + "; COMMIT";
+        if (auto problem = db.Exec(setup)) return problem;
+    }
+
+    if (auto problem = ReadRows(db, values)) return problem;
 
     const std::pair<std::string_view, Statement*> statements[] = {
         {"BEGIN", &db.begin},
@@ -221,6 +274,36 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         if (auto problem = db.Prepare(sql, *statement)) return problem;
     }
     return std::nullopt;
+}
+
+// Reads a store that cannot be written from a private copy of it and its journal (SQLite cannot
+// read a journalled file without writing beside it), so that the file itself is not touched.
+std::optional<LoadProblem> LoadCopy(const fs::path& file, Values& values) {
+    std::string pattern = (fs::temp_directory_path() / "huntfield-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return LoadProblem{false, "no temporary folder to read it: " + std::system_category().message(errno)};
+    const fs::path folder = pattern;
+    const fs::path copy = folder / file.filename();
+    std::error_code error;
+    for (const std::string suffix : {"", "-wal"}) {
+        const fs::path from = file.string() + suffix;
+        std::error_code absent;
+        if (suffix.empty() || fs::is_regular_file(from, absent)) {
+            fs::copy_file(from, copy.string() + suffix, error);
+            if (error) break;
+            fs::permissions(copy.string() + suffix, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::add, error);
+        }
+    }
+    std::optional<LoadProblem> problem;
+    if (error) {
+        problem = LoadProblem{false, "cannot read it: " + error.message()};
+    } else {
+        PreferenceDatabase db;
+        problem = Load(db, copy, values);
+    }
+    fs::remove_all(folder, error);
+    return problem;
 }
 
 // Moves a damaged database (and its journal, which belongs to it) out of the way; returns the
@@ -240,10 +323,50 @@ std::pair<fs::path, std::error_code> MoveAside(const fs::path& file) {
     return {target, error};
 }
 
+// Creates the store's file with read and write access for its owner whatever the umask (0222
+// would make it read-only, and SQLite gives the journal the file's mode). An existing file is
+// left as it is.
+void CreateWithOwnerAccess(const fs::path& file) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return;  // there already, or SQLite will say why it cannot be made
+    struct stat info {};
+    if (fstat(fd, &info) == 0) fchmod(fd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    close(fd);
+}
+
+// SQLite would open a FIFO, socket or device in place of a journal and block on it or fail: such
+// a thing holds no saved data and is moved out of the way (or, failing that, left for the open
+// to report).
+void MoveAsideJournalsThatAreNotFiles(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path journal = file.string() + suffix;
+        std::error_code error;
+        const fs::file_status status = fs::status(journal, error);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        const auto [aside, moveError] = MoveAside(journal);
+        if (moveError)
+            Log::Error("Preference store: " + Quoted(journal) +
+                       " is not a regular file and could not be moved to " + Quoted(aside) + " (" +
+                       moveError.message() + ")");
+        else
+            Log::Error("Preference store: " + Quoted(journal) + " is not a regular file; moved it to " +
+                       Quoted(aside));
+    }
+}
+
 std::string SaveFolderProblem(const fs::path& folder) {
     std::error_code error;
+    // The folders made here get full access for their owner whatever the umask.
+    std::vector<fs::path> made;
+    for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
+         missing = missing.parent_path()) {
+        made.push_back(missing);
+        if (missing == missing.parent_path()) break;
+    }
     fs::create_directories(folder, error);
     if (error) return error.message();
+    for (const fs::path& created : made)
+        fs::permissions(created, fs::perms::owner_all, fs::perm_options::add, error);
     if (!fs::is_directory(folder, error)) return "not a folder";
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         return std::error_code(errno, std::generic_category()).message();
@@ -282,42 +405,97 @@ fs::path PreferenceStore::DefaultSaveFolder() {
     return home / ".local" / "share" / "huntfield";
 }
 
-bool PreferenceStore::Open(const fs::path& saveFolder) {
+bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds lockWait) {
     Close();
     StartInMemory();
 
-    if (const std::string problem = SaveFolderProblem(saveFolder); !problem.empty()) {
-        Log::Error("Preference store: the save folder " + Quoted(saveFolder) + " cannot be written (" +
-                   problem + "); preferences are kept in memory for this run");
+    const fs::path file = saveFolder / FileName;
+    const std::string folderProblem = SaveFolderProblem(saveFolder);
+    std::error_code ignored;
+    if (!folderProblem.empty() && !fs::is_regular_file(file, ignored)) {
+        _saveProblem = "the save folder " + Quoted(saveFolder) + " cannot be written (" + folderProblem + ")";
+        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
         return false;
     }
+    // An intact store that cannot be written is read, never moved aside: it holds the progress.
+    std::string readOnlyReason = !folderProblem.empty()
+                                     ? "the save folder cannot be written: " + folderProblem
+                                 : IsReadOnlyFile(file) ? "the file is read-only"
+                                                        : "";
+    if (readOnlyReason.empty()) CreateWithOwnerAccess(file);
+    MoveAsideJournalsThatAreNotFiles(file);
 
-    const fs::path file = saveFolder / FileName;
     auto db = std::make_unique<PreferenceDatabase>();
-    std::optional<LoadProblem> problem = Load(*db, file, _values);
+    std::optional<LoadProblem> problem;
+    // Closing between tries releases whatever lock this side got, so that two processes waiting
+    // for each other cannot both give up.
+    const auto giveUp = std::chrono::steady_clock::now() + lockWait;
+    std::minstd_rand jitter(static_cast<unsigned>(getpid()));
+    for (bool first = true;; first = false) {
+        if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
+        db = std::make_unique<PreferenceDatabase>();
+        _values.clear();
+        problem = readOnlyReason.empty() ? Load(*db, file, _values) : LoadCopy(file, _values);
+        if (problem && problem->readOnly && readOnlyReason.empty()) {
+            readOnlyReason = problem->reason;
+            db = std::make_unique<PreferenceDatabase>();
+            _values.clear();
+            problem = LoadCopy(file, _values);
+        }
+        if (!problem || !problem->busy || std::chrono::steady_clock::now() >= giveUp) break;
+    }
+    if (problem && problem->busy) {
+        _values.clear();
+        _inUse = true;
+        _saveProblem = Quoted(file) + " is in use by another process";
+        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
+        return false;
+    }
+    Values salvaged;
     if (problem && problem->damaged) {
         db.reset();
+        if (problem->salvaged) salvaged = std::move(_values);
         _values.clear();
         const auto [aside, error] = MoveAside(file);
         if (error) {
+            _saveProblem = Quoted(file) + " is damaged and could not be moved aside";
             Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
                        ") and could not be moved to " + Quoted(aside) + " (" + error.message() +
                        "); preferences are kept in memory for this run");
             return false;
         }
-        Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
-                   "); moved it to " + Quoted(aside) + " and started a fresh store");
+        Log::Error(
+            "Preference store: " + Quoted(file) + " is damaged (" + problem->reason + "); moved it to " +
+            Quoted(aside) + " and started a fresh store" +
+            (problem->salvaged ? " with the " + std::to_string(salvaged.size()) + " values it held" : ""));
+        readOnlyReason.clear();
+        CreateWithOwnerAccess(file);
         db = std::make_unique<PreferenceDatabase>();
         problem = Load(*db, file, _values);
     }
     if (problem) {
         _values.clear();
-        Log::Error("Preference store: cannot use " + Quoted(file) + " (" + problem->reason +
-                   "); preferences are kept in memory for this run");
+        _saveProblem = "cannot use " + Quoted(file) + " (" + problem->reason + ")";
+        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
+        return false;
+    }
+    if (!readOnlyReason.empty()) {
+        db.reset();
+        _saveProblem = Quoted(file) + " cannot be written (" + readOnlyReason + ")";
+        Log::Error("Preference store: " + _saveProblem +
+                   "; its values are read, and the changes of this run are kept in memory only");
         return false;
     }
     _db = std::move(db);
     _filePath = file;
+    // A journal left by a killed run is folded into the file now rather than kept on the disk.
+    _db->CheckpointAndTruncate();
+    if (!salvaged.empty()) {
+        for (auto& [key, value] : salvaged)
+            _pending.emplace(key, value);
+        _values = std::move(salvaged);
+        CommitFrame();
+    }
     return true;
 }
 
@@ -326,16 +504,32 @@ void PreferenceStore::StartInMemory() {
     _pending.clear();
     _deleteAllPending = false;
     _commitFailing = false;
+    _saveProblem.clear();
+    _lostWrites = false;
+    _inUse = false;
 }
 
 void PreferenceStore::Close() {
-    if (!_db) return;
+    if (!_db) {
+        CommitFrame();
+        return;
+    }
     CommitFrame();
-    if (sqlite3_wal_checkpoint_v2(_db->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
-        SQLITE_OK)
+    if (HasPendingWrites()) {
+        _saveProblem = "saving to " + Quoted(_filePath) + " failed (" + _db->lastError + ")";
+        _lostWrites = true;
+        _pending.clear();
+        _deleteAllPending = false;
+    }
+    if (!_db->CheckpointAndTruncate())
         Log::Warning("Preference store: checkpoint of " + Quoted(_filePath) + " failed: " + _db->Error());
     _db.reset();
     _filePath.clear();
+}
+
+std::string PreferenceStore::UnsavedReason() const {
+    if (!_lostWrites && !(HasPendingWrites() && !_saveProblem.empty())) return {};
+    return _saveProblem;
 }
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -410,19 +604,44 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::CommitFrame() {
     if (!HasPendingWrites()) return;
     if (!_db) {
+        // Writes the store could have saved, had its file opened, are lost with the run.
+        if (!_saveProblem.empty()) _lostWrites = true;
         _pending.clear();
         _deleteAllPending = false;
         return;
     }
 
-    bool ok = _db->Run(_db->begin);
-    if (ok && _deleteAllPending) ok = _db->Run(_db->clear);
-    for (auto change = _pending.begin(); ok && change != _pending.end(); ++change) {
+    int code = WritePending();
+    if (code == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR) {
+        // The journal may hold the space the disk lacks: fold it into the file, cut it to
+        // nothing and try once more before waiting for the next commit.
+        _db->CheckpointAndTruncate();
+        code = WritePending();
+    }
+    if (code != SQLITE_OK) {
+        // One line per run of failures, not one per frame.
+        if (!_commitFailing)
+            Log::Error("Preference store: saving to " + Quoted(_filePath) + " failed (" + _db->lastError +
+                       "); the changes are kept and retried");
+        _commitFailing = true;
+        return;
+    }
+    if (_commitFailing) Log::Info("Preference store: saving to " + Quoted(_filePath) + " works again");
+    _commitFailing = false;
+    _pending.clear();
+    _deleteAllPending = false;
+}
+
+int PreferenceStore::WritePending() {
+    int code = _db->Run(_db->begin);
+    const auto ok = [&code] { return code == SQLITE_DONE; };
+    if (ok() && _deleteAllPending) code = _db->Run(_db->clear);
+    for (auto change = _pending.begin(); ok() && change != _pending.end(); ++change) {
         const std::string& key = change->first;
         if (!change->second) {
             sqlite3_stmt* remove = _db->remove.get();
             sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            ok = _db->Run(_db->remove);
+            code = _db->Run(_db->remove);
             continue;
         }
         sqlite3_stmt* upsert = _db->upsert.get();
@@ -436,23 +655,14 @@ void PreferenceStore::CommitFrame() {
             const std::string& text = std::get<std::string>(*change->second);
             sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
-        ok = _db->Run(_db->upsert);
+        code = _db->Run(_db->upsert);
     }
-    if (ok) ok = _db->Run(_db->commit);
-
-    if (!ok) {
-        const std::string error = _db->Error();
-        if (!sqlite3_get_autocommit(_db->handle)) _db->Run(_db->rollback);
-        // One line per run of failures, not one per frame.
-        if (!_commitFailing)
-            Log::Error("Preference store: saving to " + Quoted(_filePath) + " failed (" + error +
-                       "); the changes are kept and retried");
-        _commitFailing = true;
-        return;
-    }
-    _commitFailing = false;
-    _pending.clear();
-    _deleteAllPending = false;
+    if (ok()) code = _db->Run(_db->commit);
+    if (ok()) return SQLITE_OK;
+    // The error text is read before the rollback replaces it.
+    _db->lastError = _db->Error();
+    if (!sqlite3_get_autocommit(_db->handle)) _db->Run(_db->rollback);
+    return code == SQLITE_OK ? SQLITE_ERROR : code;
 }
 
 std::vector<PreferenceEntry> PreferenceStore::Entries() const {

@@ -3,6 +3,7 @@
 // come from memory; writes are collected during a frame and committed to `prefs.sqlite3` in the
 // save folder in one transaction by CommitFrame, so a killed process loses at most the writes of
 // its last frame and never keeps part of one.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,6 +42,7 @@ std::string_view PreferenceTypeName(PreferenceType type);
 class PreferenceStore {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
+    static constexpr std::chrono::milliseconds DefaultLockWait{2000};
 
     PreferenceStore();
     ~PreferenceStore();
@@ -52,14 +54,22 @@ public:
     static std::filesystem::path DefaultSaveFolder();
 
     /// Closes any open file, creates the folder if needed and loads `prefs.sqlite3` from it
-    /// (creating it on first use). A damaged, foreign or read-only file is moved aside to
-    /// `prefs.sqlite3.damaged-<UTC timestamp>` with one error line and a fresh store starts; an
-    /// unwritable folder, or a file another process has open, gives an error line and an empty
-    /// in-memory store. The file stays locked until Close. Returns whether the store is now
-    /// backed by a file. Never throws for file problems.
-    bool Open(const std::filesystem::path& saveFolder);
+    /// (creating it on first use, writable by its owner whatever the umask). A damaged or
+    /// foreign file is moved aside to `prefs.sqlite3.damaged-<UTC timestamp>` with one error
+    /// line and a fresh store starts (from the file's values when only foreign schema objects
+    /// were wrong); a journal that is not a regular file is moved aside the same way. An intact
+    /// file that cannot be written is read, left in place and reported, and the store stays in
+    /// memory. An unwritable folder without a store gives an error line and an empty in-memory
+    /// store. A file another process has open is waited for up to `lockWait`; then it is left
+    /// alone, IsInUse reports it and the store is empty and in memory. The file stays locked
+    /// until Close. Returns whether the store is now backed by a file. Never throws for file
+    /// problems.
+    bool Open(const std::filesystem::path& saveFolder, std::chrono::milliseconds lockWait = DefaultLockWait);
+    /// Whether the last Open found the file locked by another process until it gave up.
+    bool IsInUse() const { return _inUse; }
     /// Commits pending writes, checkpoints the journal into the database file and closes it.
-    /// The values stay readable; later writes are kept in memory only.
+    /// The values stay readable; later writes are kept in memory only. Writes that the last
+    /// commit still could not store are dropped and reported by UnsavedReason.
     void Close();
     /// Whether writes currently reach a file.
     bool IsPersistent() const { return _db != nullptr; }
@@ -77,10 +87,16 @@ public:
     void DeleteAll();
 
     /// Writes every change since the last commit in one transaction; does nothing when nothing
-    /// changed. A failed commit is logged and its changes are retried at the next commit.
+    /// changed. A failed commit is logged and its changes are retried at the next commit; when
+    /// the disk is full the journal is first folded into the file and cut to nothing.
     void CommitFrame();
     /// Whether there are writes that CommitFrame has not stored yet.
     bool HasPendingWrites() const { return _deleteAllPending || !_pending.empty(); }
+
+    /// Why writes of this run did not all reach the file (the store could not be opened for
+    /// writing, or its last commit failed); empty when every write was saved or the store was
+    /// never opened.
+    std::string UnsavedReason() const;
 
     /// Every key with its value, sorted by key.
     std::vector<PreferenceEntry> Entries() const;
@@ -88,6 +104,8 @@ public:
 private:
     void Set(std::string_view key, PreferenceValue value);
     void StartInMemory();
+    // Writes the pending changes in one transaction; returns SQLITE_OK or the failure's code.
+    int WritePending();
 
     // std::less<> lets lookups take a string_view without building a string.
     std::map<std::string, PreferenceValue, std::less<>> _values;
@@ -97,6 +115,10 @@ private:
     std::unique_ptr<PreferenceDatabase> _db;
     std::filesystem::path _filePath;
     bool _commitFailing = false;
+    // Why this run's writes cannot be (or were not) saved, and whether any were lost to it.
+    std::string _saveProblem;
+    bool _lostWrites = false;
+    bool _inUse = false;
 };
 
 }  // namespace engine

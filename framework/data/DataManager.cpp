@@ -36,7 +36,9 @@ void DataManager::Awake() {
     }
     if (!guard || !guard->IsValid())
         engine::Log::Error(
-            "EncryptedPrefsSettings is missing or malformed: guarded values will read as their defaults");
+            "EncryptedPrefsSettings is missing or malformed: guarded values are not written and read as "
+            "their "
+            "defaults");
     _encryptedPrefsManager =
         std::make_unique<EncryptedPrefs>(store, *_defaultJsonConverter, guard, world.Rng());
     _defaultPrefsManager = std::make_unique<framework::DefaultPrefsManager>(store, *_defaultJsonConverter);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Md5.h"
 
 namespace framework {
@@ -44,10 +45,19 @@ std::string EncryptedPrefs::FloatValueText(float value) {
 }
 
 std::string EncryptedPrefs::Digest(const char* tag, int saltIndex, const std::string& valueText) const {
-    const std::string& key = _settings ? _settings->privateKey : std::string();
-    const std::string salt =
-        _settings && saltIndex < static_cast<int>(_settings->salts.size()) ? _settings->salts[saltIndex] : "";
-    return engine::Md5Hex(std::string(tag) + "_" + key + "_" + salt + "_" + valueText);
+    return engine::Md5Hex(std::string(tag) + "_" + _settings->privateKey + "_" + _settings->salts[saltIndex] +
+                          "_" + valueText);
+}
+
+bool EncryptedPrefs::CanGuard(std::string_view key) const {
+    if (_settings && _settings->IsValid()) return true;
+    // A digest without the private key and salts would guard nothing: the write is refused.
+    if (!key.empty() && !_refusalLogged) {
+        _refusalLogged = true;
+        engine::Log::Error("EncryptedPrefs: refused to write \"" + std::string(key) +
+                           "\" without valid EncryptedPrefsSettings; guarded values read as their defaults");
+    }
+    return false;
 }
 
 void EncryptedPrefs::WriteRecords(const std::string& key, const char* tag, const std::string& valueText) {
@@ -57,6 +67,7 @@ void EncryptedPrefs::WriteRecords(const std::string& key, const char* tag, const
 }
 
 bool EncryptedPrefs::Check(const std::string& key, const char* tag, const std::string& valueText) const {
+    if (!CanGuard({})) return false;
     const int index = _store.GetInt(key + kIndexSuffix, 0);
     if (index < 0 || index >= EncryptedPrefsSettings::SaltCount) return false;
     if (!_store.HasKey(key + kCheckSuffix)) return false;
@@ -71,6 +82,7 @@ int EncryptedPrefs::GetInt(PrefsKey key, int defaultValue) const {
 
 void EncryptedPrefs::SetInt(PrefsKey key, int value) {
     const std::string name = engine::EnumToString(key);
+    if (!CanGuard(name)) return;
     _store.SetInt(name, value);
     WriteRecords(name, "int", std::to_string(value));
 }
@@ -83,6 +95,7 @@ float EncryptedPrefs::GetFloat(PrefsKey key, float defaultValue) const {
 
 void EncryptedPrefs::SetFloat(PrefsKey key, float value) {
     const std::string name = engine::EnumToString(key);
+    if (!CanGuard(name)) return;
     _store.SetFloat(name, value);
     WriteRecords(name, "float", FloatValueText(value));
 }
@@ -95,6 +108,7 @@ std::string EncryptedPrefs::GetString(PrefsKey key, const std::string& defaultVa
 
 void EncryptedPrefs::SetString(PrefsKey key, const std::string& value) {
     const std::string name = engine::EnumToString(key);
+    if (!CanGuard(name)) return;
     _store.SetString(name, value);
     WriteRecords(name, "string", value);
 }

@@ -2,8 +2,14 @@
 // The guarded store: values are stored readable, exactly where the plain store puts them, with a
 // digest of the value mixed with a private key and one of ten salts beside them, and the salt's
 // index. A read returns the stored value only while the digest matches, else the default.
+// Without valid settings (private key and salts) nothing can be guarded: every write is refused
+// (logged once) and every read returns the default.
+//
+// The digest is tamper evidence against casual edits of the save, not secrecy: the values are
+// stored in the clear, and the key and salts ship with the game.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Random.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -43,11 +49,14 @@ private:
     void WriteRecords(const std::string& key, const char* tag, const std::string& valueText);
     bool Check(const std::string& key, const char* tag, const std::string& valueText) const;
     std::string Digest(const char* tag, int saltIndex, const std::string& valueText) const;
+    /// Whether the settings allow guarding; when not and `key` names a refused write, logs once.
+    bool CanGuard(std::string_view key) const;
 
     engine::PreferenceStore& _store;
     IJsonConverter& _jsonConverter;
     std::shared_ptr<const EncryptedPrefsSettings> _settings;
     engine::Random& _random;
+    mutable bool _refusalLogged = false;
 };
 
 }  // namespace framework

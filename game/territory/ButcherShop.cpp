@@ -1,5 +1,6 @@
 #include "game/territory/ButcherShop.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
@@ -43,8 +44,8 @@ void ButcherShop::OnTriggerEnter(engine::Collider& other) {
     UIManager& hud = Required(UIManager::Instance());
     hud.ChangeMeatCount(-data.Meat());
     const int money = data.Money();
-    // Wraps like the stored 32-bit value rather than overflowing.
-    const int earned = static_cast<int>(static_cast<int64_t>(money) + static_cast<int64_t>(meat) * rate);
+    // A gain never goes below zero: the rate is a price, and the meat sold is positive.
+    const int earned = AmountSum(money, static_cast<int64_t>(meat) * std::max(rate, 0)).value_or(0);
     hud.ChangeMoneyFromTo(money, earned, _animSpeed * _totalDuration);
     data.SetMoney(earned);
 }

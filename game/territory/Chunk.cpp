@@ -52,14 +52,14 @@ void Chunk::DoProgress() {
     const int money = data.Money();
     if (money <= 0) return;
     if (money - step <= 0) {
-        _moneyProgress = MoneyProgress() + money;
+        _moneyProgress = AmountSum(MoneyProgress(), money).value_or(0);
         data.SetMoney(0);
         Required(UIManager::Instance()).ChangeMoneyFromTo(money, 0, 1.f);
     } else {
         Required(UIManager::Instance()).ChangeMoneyFromTo(money, money - step, 1.f);
         data.SetMoney(money - step);
         // The whole step is paid in, even past the price: the finish returns the excess.
-        _moneyProgress = MoneyProgress() + step;
+        _moneyProgress = AmountSum(MoneyProgress(), step).value_or(0);
     }
     SetMoneyProgress(_moneyProgress);
 }

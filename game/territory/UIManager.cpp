@@ -21,14 +21,6 @@ std::string GeneralNumber(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-/// The result of a checked change, or none when it would go below zero.
-bool CheckedSum(int stored, int change, int& sum) {
-    const int64_t wide = static_cast<int64_t>(stored) + change;
-    if (wide < 0) return false;
-    sum = static_cast<int>(static_cast<uint32_t>(wide));
-    return true;
-}
-
 /// Fades a label's alpha, grows its rectangle from nothing and lifts it by `rise` canvas units.
 engine::TweenHandle PopUp(engine::World& world, engine::Text& text, engine::RectTransform& rect,
                           const glm::vec3& fullScale, float rise, float duration) {
@@ -77,25 +69,25 @@ void UIManager::SetCounters() {
 void UIManager::ChangeMeatCount(int value) {
     framework::DataContainer& data = SavedData();
     const int meat = data.Meat();
-    int sum = 0;
-    if (!CheckedSum(meat, value, sum)) {
+    const std::optional<int> sum = AmountSum(meat, value);
+    if (!sum) {
         engine::Log::Warning("Not enough meat!");
         return;
     }
-    StartCounter(_meatCounterTween, *_meatCounter, meat, sum, 1.f);
-    data.SetMeat(sum);
+    StartCounter(_meatCounterTween, *_meatCounter, meat, *sum, 1.f);
+    data.SetMeat(*sum);
 }
 
 void UIManager::ChangeMoneyCount(int value, float duration) {
     framework::DataContainer& data = SavedData();
     const int money = data.Money();
-    int sum = 0;
-    if (!CheckedSum(money, value, sum)) {
+    const std::optional<int> sum = AmountSum(money, value);
+    if (!sum) {
         engine::Log::Warning("Not enough money!");
         return;
     }
-    StartCounter(_moneyCounterTween, *_moneyCounter, money, sum, duration);
-    data.SetMoney(sum);
+    StartCounter(_moneyCounterTween, *_moneyCounter, money, *sum, duration);
+    data.SetMoney(*sum);
 }
 
 void UIManager::ChangeMoneyFromTo(int from, int to, float duration) {

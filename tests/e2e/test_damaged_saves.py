@@ -1,6 +1,7 @@
 """End-to-end tests of damaged saves: a store file truncated, overwritten, replaced by a folder, made
-read-only, or with a guarded value edited outside the game. Every run must still play (exit 0, its
-frames run) and keep what was saved: a damaged file is moved aside, not deleted."""
+read-only, or with a guarded value edited outside the game. Every run must still play (its frames
+run) and keep what was saved: a damaged file is moved aside, not deleted, and an intact read-only
+one is read where it is (the run then says at exit, with status 1, that it could not save)."""
 import glob
 import hashlib
 import json
@@ -55,7 +56,7 @@ class DamagedSaveTest(unittest.TestCase):
         os.mkdir(self.save)
         self.store = os.path.join(self.save, "prefs.sqlite3")
 
-    def play(self):
+    def play(self, status=0):
         """Runs the game headless on the save folder; returns (log lines, saved state at exit)."""
         state = os.path.join(self.dir, "state.json")
         environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.dir, "xdg"))
@@ -63,7 +64,7 @@ class DamagedSaveTest(unittest.TestCase):
         result = subprocess.run([BINARY, "--headless", "--frames", str(FRAMES), "--data-dir", self.save,
                                  "--state-out", state], capture_output=True, text=True, timeout=60,
                                 env=environment)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.returncode, status, result.stderr)
         output = result.stdout + result.stderr
         self.assertIn(f"huntfield stopped after {FRAMES} frames", output)
         with open(state) as f:
@@ -125,12 +126,27 @@ class DamagedSaveTest(unittest.TestCase):
             self.assertEqual(f.read(), "mine")
         self.assert_fresh_store_saves(state)
 
-    def test_a_read_only_file_is_kept_aside_with_every_value(self):
+    def test_an_intact_read_only_file_is_read_and_left_in_place(self):
         write_store(self.store, SAVED)
         os.chmod(self.store, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        with open(self.store, "rb") as f:
+            saved_bytes = f.read()
+        output, state = self.play(status=1)
+        self.assertIn(f'Preference store: "{self.store}" cannot be written (the file is read-only); its values are '
+                      "read, and the changes of this run are kept in memory only", output)
+        self.assertIn(f'huntfield: the last progress could not be saved: "{self.store}" cannot be written', output)
+        self.assertEqual(self.damaged_copies(), [])
+        for key, (kind, value) in SAVED.items():
+            self.assertEqual(state[key]["value"], value, key)
+        with open(self.store, "rb") as f:
+            self.assertEqual(f.read(), saved_bytes)
+
+    def test_a_read_only_damaged_file_is_still_kept_aside(self):
+        with open(self.store, "wb") as f:
+            f.write(b"Money=250\n" * 100)
+        os.chmod(self.store, stat.S_IRUSR)
         output, state = self.play()
-        copy = self.assert_moved_aside(output, "the file is read-only")
-        self.assertEqual(read_store(copy), SAVED, "the moved copy still holds every saved value")
+        copy = self.assert_moved_aside(output, r"[^)]*")
         self.assertEqual(stat.S_IMODE(os.stat(copy).st_mode) & 0o222, 0, "the copy keeps its permissions")
         self.assert_fresh_store_saves(state)
 

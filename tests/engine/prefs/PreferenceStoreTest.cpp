@@ -165,13 +165,14 @@ TEST_F(PreferenceStoreTest, AStoreInUseByAnotherProcessIsLeftAloneAndTheRunKeeps
         Log::SetConsoleEnabled(false);
         LogCapture log;
         PreferenceStore second;
-        const bool opened = second.Open(_folder.Path());
+        const bool opened = second.Open(_folder.Path(), std::chrono::milliseconds(300));
+        const bool inUse = second.IsInUse() && second.Entries().empty();
         second.SetInt("Money", 8);
         second.Close();
         bool leftAlone = fs::exists(File());
         for (const auto& item : fs::directory_iterator(_folder.Path()))
             leftAlone = leftAlone && !item.path().filename().string().starts_with("prefs.sqlite3.damaged-");
-        _exit(!opened && log.Count(LogLevel::Error) == 1 && leftAlone ? 0 : 1);
+        _exit(!opened && inUse && log.Count(LogLevel::Error) == 1 && leftAlone ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -333,6 +334,67 @@ TEST_F(PreferenceStoreTest, FailedCommitIsLoggedOnceAndItsChangesAreRetried) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+// Without a checkpoint limit the journal grows to thousands of pages between checkpoints, which a
+// small disk cannot hold.
+TEST_F(PreferenceStoreTest, TheJournalStaysSmallOverManyCommits) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    const fs::path journal = File().string() + "-wal";
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        store.SetString("key" + std::to_string(frame % 50),
+                        std::string(3000, static_cast<char>('a' + frame % 26)));
+        store.CommitFrame();
+        largest = std::max(largest, fs::file_size(journal));
+    }
+    EXPECT_LE(largest, 512u * 1024u);
+    store.Close();
+    EXPECT_FALSE(fs::exists(journal) && fs::file_size(journal) > 0);
+}
+
+// Writes that never reached the file are reported, so that the program can say so at exit.
+TEST_F(PreferenceStoreTest, WritesLostAtCloseOrToAStoreWithoutItsFileAreReported) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        store.SetInt("Money", 1);
+        store.Close();
+        EXPECT_EQ(store.UnsavedReason(), "");
+    }
+    {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        rlimit tight = saved;
+        tight.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        store.SetString("Big", std::string(256 * 1024, 'b'));
+        store.SetInt("Money", 2);
+        store.Close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previousHandler);
+        EXPECT_NE(store.UnsavedReason().find(Quoted(File())), std::string::npos) << store.UnsavedReason();
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        EXPECT_EQ(store.GetInt("Money"), 1) << "the older value is intact";
+    }
+    WriteFile(_folder.Path() / "blocker", "");
+    LogCapture log;
+    PreferenceStore unwritable;
+    EXPECT_FALSE(unwritable.Open(_folder.Path() / "blocker" / "save"));
+    EXPECT_EQ(unwritable.UnsavedReason(), "") << "nothing written, nothing lost";
+    unwritable.SetInt("Money", 3);
+    unwritable.CommitFrame();
+    EXPECT_NE(unwritable.UnsavedReason().find("cannot be written"), std::string::npos);
+
+    PreferenceStore neverOpened;  // a tool's store in memory loses nothing it meant to save
+    neverOpened.SetInt("Money", 4);
+    neverOpened.Close();
+    EXPECT_EQ(neverOpened.UnsavedReason(), "");
+}
+
 // Each case leaves something in place of the store that must be moved aside, untouched.
 struct DamageCase {
     const char* name;
@@ -382,9 +444,9 @@ const DamageCase DamageCases[] = {
          MakeOurs(file);
          Sqlite(file, "INSERT INTO prefs VALUES ('Meat', 0, 'not a number')");
      }},
-    {"ReadOnlyFile",
+    {"ReadOnlyDamagedFile",
      [](const fs::path& file) {
-         MakeOurs(file);
+         WriteFile(file, "Money=250\n");
          chmod(file.c_str(), 0444);
      }},
 };
@@ -422,6 +484,133 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorLineAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(DamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Schema objects added from outside run or weigh on every commit; the values are still the
+// player's, so the file goes aside and a fresh store starts from them.
+struct ForeignObjectCase {
+    const char* name;
+    const char* sql;
+};
+
+void PrintTo(const ForeignObjectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ForeignObjectCase ForeignObjectCases[] = {
+    {"TriggerEmptyingTheStore", "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
+    {"TriggerOnUpdate", "CREATE TRIGGER stuck AFTER UPDATE ON prefs BEGIN UPDATE prefs SET value = 0; END"},
+    {"Index", "CREATE INDEX by_value ON prefs (value)"},
+    {"View", "CREATE VIEW money AS SELECT value FROM prefs WHERE key = 'Money'"},
+    {"Table", "CREATE TABLE extra (x)"},
+};
+
+class ForeignSchemaTest : public PreferenceStoreTest,
+                          public ::testing::WithParamInterface<ForeignObjectCase> {};
+
+TEST_P(ForeignSchemaTest, TheFileGoesAsideAndAFreshStoreKeepsItsValues) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        store.SetInt("Money", 250);
+        store.SetString("Rifle", "Optic");
+    }
+    ASSERT_EQ(Sqlite(File(), GetParam().sql), "");
+    const std::string original = ReadFile(File());
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 250);
+    EXPECT_EQ(store.GetString("Rifle"), "Optic");
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find("foreign schema objects"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("with the 2 values it held"), std::string::npos)
+        << log.Lines()[0].text;
+    std::vector<fs::path> aside;
+    for (const auto& item : fs::directory_iterator(_folder.Path()))
+        if (item.path().filename().string().starts_with("prefs.sqlite3.damaged-"))
+            aside.push_back(item.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), original);
+
+    store.SetInt("Meat", 6);
+    store.SetInt("Money", 300);
+    store.Close();
+    EXPECT_EQ(Sqlite(File(), "SELECT count(*) FROM sqlite_schema"), "1");
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 300);
+    EXPECT_EQ(store.GetInt("Meat"), 6);
+    EXPECT_EQ(store.GetString("Rifle"), "Optic");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, ForeignSchemaTest, ::testing::ValuesIn(ForeignObjectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An intact store that cannot be written still holds the progress: it is read, reported, and left
+// where it is, even with a journal that a killed run left behind.
+TEST_F(PreferenceStoreTest, AnIntactReadOnlyStoreIsReadAndNeverMovedAside) {
+    for (const bool killedBefore : {false, true}) {
+        SCOPED_TRACE(killedBefore ? "with a journal left by a kill" : "closed cleanly");
+        fs::remove_all(_folder.Path());
+        fs::create_directories(_folder.Path());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore store;
+            store.Open(_folder.Path());
+            store.SetInt("Money", 250);
+            store.SetString("Rifle", "Optic");
+            store.CommitFrame();
+            if (killedBefore) raise(SIGKILL);
+            store.Close();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+        const std::string bytes = ReadFile(File());
+
+        LogCapture log;
+        PreferenceStore store;
+        EXPECT_FALSE(store.Open(_folder.Path()));
+        EXPECT_EQ(store.GetInt("Money"), 250);
+        EXPECT_EQ(store.GetString("Rifle"), "Optic");
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Lines()[0].text.find(Quoted(File()) + " cannot be written (the file is read-only)"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        store.SetInt("Money", 300);
+        store.Close();
+        EXPECT_NE(store.UnsavedReason().find("read-only"), std::string::npos);
+        EXPECT_EQ(ReadFile(File()), bytes);
+        for (const auto& item : fs::directory_iterator(_folder.Path()))
+            EXPECT_FALSE(item.path().filename().string().starts_with("prefs.sqlite3.damaged-"))
+                << item.path();
+    }
+}
+
+// A umask that takes away the owner's write bit must not make the store's own files read-only.
+TEST_F(PreferenceStoreTest, FilesAndFoldersAreMadeWritableWhateverTheUmask) {
+    const fs::path folder = _folder.Path() / "new" / "save";
+    const mode_t previous = umask(0222);
+    {
+        PreferenceStore store;
+        EXPECT_TRUE(store.Open(folder));
+        store.SetInt("Money", 42);
+        store.CommitFrame();
+        EXPECT_TRUE((fs::status(folder / "prefs.sqlite3-wal").permissions() & fs::perms::owner_write) !=
+                    fs::perms::none);
+    }
+    umask(previous);
+    for (const fs::path& made : {folder.parent_path(), folder, folder / "prefs.sqlite3"})
+        EXPECT_TRUE((fs::status(made).permissions() & fs::perms::owner_write) != fs::perms::none) << made;
+    LogCapture log;
+    PreferenceStore store;
+    EXPECT_TRUE(store.Open(folder));
+    EXPECT_EQ(store.GetInt("Money"), 42);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
 
 }  // namespace
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Text.h"
@@ -67,6 +69,19 @@ TEST_F(ButcherTest, WalkingInSellsAllMeatAtOnce) {
     EXPECT_EQ(shop.MeatCollected(), 12.f);
     RunFor(1.1, kSlowFrame);
     EXPECT_EQ(Get<engine::Text>("MeatCounter").GetText(), "0");
+}
+
+// A sale near the 32-bit limit stays at the limit instead of wrapping to a large debt, and money
+// stored below zero counts as none.
+TEST_F(ButcherTest, ASaleNeverWrapsTheStoredMoney) {
+    const std::pair<int, int> cases[] = {
+        {std::numeric_limits<int>::max() - 20, std::numeric_limits<int>::max()}, {-500, 50}};
+    for (const auto& [money, after] : cases) {
+        SCOPED_TRACE(money);
+        Start(10, money, 5, true);
+        EXPECT_EQ(Data().Money(), after);
+        EXPECT_EQ(Data().Meat(), 0);
+    }
 }
 
 TEST_F(ButcherTest, OneMeatPointGivesOneLabelAtTheEndOfTheAnimation) {

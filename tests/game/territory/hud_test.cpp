@@ -1,3 +1,5 @@
+#include <limits>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -49,14 +51,30 @@ TEST_F(HudTest, CountersRollFromZeroToTheStoredValuesAtStart) {
     EXPECT_EQ(MeatText(), "40");
 }
 
-TEST_F(HudTest, CheckedChangesNeverGoBelowZero) {
+// The stored amounts stay 32-bit: a sum past the limit stays at it instead of wrapping to a large
+// debt, and a negative stored amount (edited, or saved by an older build) counts as none, so that
+// the next gain mends it instead of every gain being refused.
+TEST_F(HudTest, CheckedChangesNeverGoBelowZeroNorWrap) {
+    constexpr int Max = std::numeric_limits<int>::max();
     struct Case {
         int stored;
         int change;
-        bool accepted;
+        std::optional<int> result;  // none: refused
+        const char* shown;
     };
     const Case cases[] = {
-        {100, -100, true}, {100, -101, false}, {0, 0, true}, {50, 25, true}, {0, -1, false}};
+        {100, -100, 0, "0"},
+        {100, -101, std::nullopt, "100"},
+        {0, 0, 0, "0"},
+        {50, 25, 75, "75"},
+        {0, -1, std::nullopt, "0"},
+        {Max - 10, 100, Max, "2,147,483,647"},
+        {Max, Max, Max, "2,147,483,647"},
+        {-5, 6, 6, "6"},
+        {-5, 0, 0, "0"},
+        {std::numeric_limits<int>::min(), 3, 3, "3"},
+        {-5, -1, std::nullopt, "-5"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " + " << c.change);
         UIManager& hud = StartHud(c.stored, c.stored);
@@ -65,13 +83,13 @@ TEST_F(HudTest, CheckedChangesNeverGoBelowZero) {
         hud.ChangeMoneyCount(c.change, 0.5f);
         hud.ChangeMeatCount(c.change);
         RunFor(1.1);
-        const int expected = c.accepted ? c.stored + c.change : c.stored;
+        const int expected = c.result.value_or(c.stored);
         EXPECT_EQ(Data().Money(), expected);
         EXPECT_EQ(Data().Meat(), expected);
-        EXPECT_EQ(MoneyText(), std::to_string(expected));
-        EXPECT_EQ(MeatText(), std::to_string(expected));
-        EXPECT_EQ(log.Contains(LogLevel::Warning, "Not enough money!"), !c.accepted);
-        EXPECT_EQ(log.Contains(LogLevel::Warning, "Not enough meat!"), !c.accepted);
+        EXPECT_EQ(MoneyText(), c.shown);
+        EXPECT_EQ(MeatText(), c.shown);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "Not enough money!"), !c.result);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "Not enough meat!"), !c.result);
     }
 }
 

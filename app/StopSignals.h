@@ -1,0 +1,25 @@
+#pragma once
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT as a normal stop: the handler only notes the signal, and
+// the frame loop ends after the frame in progress, so that the store commits and the exit files
+// are written as at any other stop. A second signal of the same kind ends the process at once.
+#include <string>
+
+namespace app {
+
+class StopSignals {
+public:
+    /// Installs the handlers; made before the window opens, so that SDL keeps them instead of
+    /// installing its own.
+    StopSignals();
+    /// Restores the handlers that were in place before.
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    /// The signal that asked for a stop since the handlers were installed, or 0.
+    static int Received();
+    /// "SIGTERM", "SIGINT", "SIGHUP" or "SIGQUIT".
+    static std::string Name(int signal);
+};
+
+}  // namespace app
