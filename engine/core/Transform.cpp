@@ -63,16 +63,27 @@ std::shared_ptr<LifeToken> LifeTokenOf(const Transform* transform) {
 }
 
 void Transform::MarkDirty() {
-    ++_version;
-    if (_worldDirty) {
-        // Children of a dirty transform are dirty already; only their versions need bumping.
-        for (Transform* child : _children)
-            child->MarkDirty();
-        return;
-    }
+    // Only the changed transform is stamped; its descendants read the change through Version().
+    _stamp = _owner.GetWorld().NextTransformStamp();
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    // A matrix is only brought up to date after its parent's, so the descendants of a dirty
+    // transform are dirty already and need no second walk.
+    if (_worldDirty) return;
     _worldDirty = true;
     for (Transform* child : _children)
-        child->MarkDirty();
+        child->MarkSubtreeDirty();
+}
+
+uint64_t Transform::Version() const {
+    // Stamps come from one counter of the world that only grows, so the newest stamp along the
+    // parent chain changes whenever any pose on it does, and a re-parented transform is stamped.
+    uint64_t version = _stamp;
+    for (const Transform* t = _parent; t; t = t->_parent)
+        version = std::max(version, t->_stamp);
+    return version;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

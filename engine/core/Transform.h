@@ -74,12 +74,15 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
-    /// Bumped whenever the world matrix may have changed; lets systems skip unchanged objects.
-    uint32_t Version() const { return _version; }
+    /// Changes whenever the world matrix may have changed (a local pose or a parent of this
+    /// transform or of an ancestor was set); lets systems skip unchanged objects. Never returns
+    /// an earlier value again.
+    uint64_t Version() const;
 
 private:
     friend class World;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void DetachFromParent();
 
     GameObject& _owner;
@@ -90,7 +93,7 @@ private:
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.f};
     mutable bool _worldDirty = true;
-    uint32_t _version = 0;
+    uint64_t _stamp = 0;  // the world's change count when this transform's own pose last changed
 };
 
 std::shared_ptr<LifeToken> LifeTokenOf(const Transform* transform);

@@ -180,6 +180,9 @@ private:
     // then, so that looking every frame for something a scene lacks costs no walk.
     uint64_t _findableVersion = 0;
     mutable std::unordered_map<std::type_index, uint64_t> _fruitlessSearches[2];  // [includeInactive]
+    // Counts every change of a transform's own pose or parent, for Transform::Version.
+    uint64_t _transformChanges = 0;
+    uint64_t NextTransformStamp() { return ++_transformChanges; }
 
     std::string _activeScene;
     std::unique_ptr<class SceneBuild> _pendingSwitch;

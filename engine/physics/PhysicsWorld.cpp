@@ -29,7 +29,7 @@ struct ColliderBody {
     btDbvtVolume bounds;  // the shape's exact box; the tree leaf may reach further
     btDbvtNode* leaf = nullptr;
     int tree = 0;
-    uint32_t version = 0;
+    uint64_t version = 0;
     uint32_t serial = 0;  // the collider's, copied for the trigger bookkeeping
     size_t index = 0;     // in Impl::bodies
     bool mover = false;
