@@ -148,6 +148,8 @@ private:
     void RefreshActive(GameObject& object, bool parentActive);
     void SetRoot(GameObject& object, bool isRoot);
     void RunPhase(Phase phase);
+    bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit,
+                   bool includeInactive) const;
     void ForEachSystem(const std::function<void(WorldSystem&)>& call);
     void RunStarts();
     void ProcessPendingDestroys();
