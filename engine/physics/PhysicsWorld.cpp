@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -168,6 +170,27 @@ Overlap MakeOverlap(const ColliderBody& first, const ColliderBody& second) {
     const ColliderBody& trigger = firstIsTrigger ? first : second;
     const ColliderBody& other = firstIsTrigger ? second : first;
     return {(uint64_t{trigger.serial} << 32) | other.serial, trigger.collider, other.collider};
+}
+
+// Bullet allocates a tree node for each leaf that moves out of its volume and shapes and work
+// lists as colliders come and go; its allocations go to the block pool, which asks Bullet for
+// no more than the 16-byte alignment that it gives.
+void* BulletAllocate(size_t size, int) {
+    return BlockPool::Allocate(size);
+}
+
+void BulletRelease(void* block) {
+    BlockPool::Release(block);
+}
+
+/// Before the first of Bullet's objects exists, and for good: a block must go back to the
+/// allocator it came from.
+void PoolBulletAllocations() {
+    static const bool pooled = [] {
+        btAlignedAllocSetCustomAligned(BulletAllocate, BulletRelease);
+        return true;
+    }();
+    (void)pooled;
 }
 
 /// A box test for the tree walks.
@@ -389,7 +412,10 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
 };
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() {
+    PoolBulletAllocations();
+    _impl = std::make_unique<Impl>();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders still registered (their world is going away) must not point at freed bodies.
