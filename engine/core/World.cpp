@@ -288,8 +288,9 @@ void World::Activate(GameObject& object) {
         AwakeComponent(c);
         if (c.IsAlive() && c._enabled && object._activeInHierarchy) EnableComponent(c);
     }
-    const std::vector<Transform*> children = object._transform.Children();
-    for (Transform* child : children) {
+    ScratchVector<Transform*> children;
+    children->assign(object._transform.Children().begin(), object._transform.Children().end());
+    for (Transform* child : *children) {
         GameObject& g = child->GetGameObject();
         if (object._activeInHierarchy && g.IsAlive()) RefreshActive(g, true);
     }
@@ -302,8 +303,9 @@ void World::Deactivate(GameObject& object) {
         c.StopAllRoutines();
         DisableComponent(c);
     }
-    const std::vector<Transform*> children = object._transform.Children();
-    for (Transform* child : children) {
+    ScratchVector<Transform*> children;
+    children->assign(object._transform.Children().begin(), object._transform.Children().end());
+    for (Transform* child : *children) {
         GameObject& g = child->GetGameObject();
         if (g._activeInHierarchy) Deactivate(g);
     }

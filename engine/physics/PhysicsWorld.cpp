@@ -12,6 +12,7 @@
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerTrees.h"
@@ -22,6 +23,10 @@ namespace engine {
 
 /// One registered collider's collision object and shape, sized for the world.
 struct ColliderBody {
+    // From the block pool: loot and respawned animals register colliders during play.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* body) noexcept { BlockPool::Release(body); }
+
     Collider* collider = nullptr;
     const GameObject* owner = nullptr;
     const Transform* transform = nullptr;
@@ -383,15 +388,14 @@ struct PhysicsWorld::Impl {
         if (pair.toldOther) TriggerDispatch::Send(TriggerNotice::Exit, *pair.other, *pair.trigger);
     }
 
-    /// Takes the collider's pairs out of the table (in key order).
-    std::vector<Pair> TakePairs(const Collider& collider) {
-        std::vector<Pair> taken;
+    /// Takes the collider's pairs out of the table, handing each to `take` (in key order).
+    template <class Take>
+    void TakePairs(const Collider& collider, const Take& take) {
         std::erase_if(pairs, [&](const Pair& pair) {
             if (pair.trigger != &collider && pair.other != &collider) return false;
-            taken.push_back(pair);
+            take(pair);
             return true;
         });
-        return taken;
     }
 
     btDefaultCollisionConfiguration configuration;
@@ -466,10 +470,11 @@ void PhysicsWorld::Unregister(Collider& collider) {
         Ref<Collider> trigger, other;
         bool toldTrigger, toldOther;
     };
-    std::vector<Ending> endings;
-    for (const Impl::Pair& pair : _impl->TakePairs(collider))
-        endings.push_back({pair.trigger, pair.other, pair.toldTrigger, pair.toldOther});
-    for (const Ending& ending : endings) {
+    ScratchVector<Ending> endings;
+    _impl->TakePairs(collider, [&](const Impl::Pair& pair) {
+        endings->push_back({pair.trigger, pair.other, pair.toldTrigger, pair.toldOther});
+    });
+    for (const Ending& ending : *endings) {
         if (!ending.trigger || !ending.other) continue;
         Impl::SendExit({0, ending.trigger.Get(), ending.other.Get(), ending.toldTrigger, ending.toldOther});
     }
@@ -487,7 +492,7 @@ void PhysicsWorld::Refresh(Collider& collider) {
 void PhysicsWorld::Detach(Collider& collider) {
     if (!collider._body) return;
     _impl->Remove(*collider._body);
-    _impl->TakePairs(collider);
+    _impl->TakePairs(collider, [](const Impl::Pair&) {});
     collider._body = nullptr;
     collider._physics = nullptr;
 }
