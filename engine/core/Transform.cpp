@@ -69,10 +69,11 @@ void Transform::MarkDirty() {
 }
 
 void Transform::MarkSubtreeDirty() {
-    // A matrix is only brought up to date after its parent's, so the descendants of a dirty
-    // transform are dirty already and need no second walk.
-    if (_worldDirty) return;
+    // A matrix (or world rotation) is only brought up to date after its parent's, so the
+    // descendants of a transform dirty in both are dirty already and need no second walk.
+    if (_worldDirty && _rotationDirty) return;
     _worldDirty = true;
+    _rotationDirty = true;
     for (Transform* child : _children)
         child->MarkSubtreeDirty();
 }
@@ -128,7 +129,12 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    if (!_parent) return _localRotation;
+    if (_rotationDirty) {
+        _worldRotation = _parent->Rotation() * _localRotation;
+        _rotationDirty = false;
+    }
+    return _worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {

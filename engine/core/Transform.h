@@ -92,7 +92,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.f};
+    mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool _worldDirty = true;
+    mutable bool _rotationDirty = true;  // _worldRotation; like the matrix, dirty under a dirty parent
     uint64_t _stamp = 0;  // the world's change count when this transform's own pose last changed
 };
 
