@@ -83,6 +83,7 @@ private:
     friend class World;
     void MarkDirty();
     void MarkSubtreeDirty();
+    const glm::mat4& WorldInverse(bool& invertible) const;
     void DetachFromParent();
 
     GameObject& _owner;
@@ -94,8 +95,12 @@ private:
     mutable glm::mat4 _world{1.f};
     mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool _worldDirty = true;
-    mutable bool _rotationDirty = true;  // _worldRotation; like the matrix, dirty under a dirty parent
-    uint64_t _stamp = 0;  // the world's change count when this transform's own pose last changed
+    mutable bool _rotationDirty = true;
+    // The world matrix's inverse, dirty whenever the matrix is; `_invertible` goes with it.
+    mutable glm::mat4 _worldInverse{1.f};
+    mutable bool _inverseDirty = true;
+    mutable bool _invertible = true;  // _worldRotation; like the matrix, dirty under a dirty parent
+    uint64_t _stamp = 0;              // the world's change count when this transform's own pose last changed
 };
 
 std::shared_ptr<LifeToken> LifeTokenOf(const Transform* transform);
