@@ -61,6 +61,10 @@ void* FromHeap(size_t capacity, uint32_t sizeClass) {
 
 }  // namespace
 
+bool Pooling() {
+    return kPooling;
+}
+
 void* Allocate(size_t size) {
     const int sizeClass = kPooling ? ClassOf(size) : -1;
     if (sizeClass < 0) return FromHeap(size, kHeapBlock);

@@ -10,6 +10,8 @@
 
 namespace engine::BlockPool {
 
+/// Whether released blocks are kept for reuse (false in a sanitizer build).
+bool Pooling();
 void* Allocate(size_t size);
 /// Gives back a block from Allocate (null is ignored).
 void Release(void* block) noexcept;
