@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -195,14 +196,22 @@ void BM_AnimalsFrame(benchmark::State& state) {
     for (int i = 0; i < FramesPerIteration; ++i)
         world.RunFrame(FrameSeconds);
 
-    for (auto _ : state)
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t allocatedBefore = bench::AllocationCount();
         for (int i = 0; i < FramesPerIteration; ++i)
             world.RunFrame(FrameSeconds);
+        allocations += bench::AllocationCount() - allocatedBefore;
+    }
 
     const double frames = static_cast<double>(state.iterations()) * FramesPerIteration;
     // Seconds per frame, shown with an SI prefix ("812u" is 812 µs).
     state.counters["per_frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (bench::CountingAllocations())
+        state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+    if (bench::CountingAllocations())
+        state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
     int64_t probeHits = 0;
     for (const BenchWanderer* animal : animals)
         probeHits += animal->probeHits;

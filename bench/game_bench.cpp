@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "bench/AllocationCounter.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
@@ -88,16 +89,28 @@ void BM_GameFrame(benchmark::State& state) {
 
         std::vector<double> micros;
         micros.reserve(1 << 16);
+        uint64_t allocations = 0;
+        int64_t allocatingFrames = 0;
         for (auto _ : state) {
+            const uint64_t allocatedBefore = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
             world.RunFrame(FrameSeconds);
-            micros.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            const auto end = std::chrono::steady_clock::now();
+            const uint64_t allocated = bench::AllocationCount() - allocatedBefore;
+            allocations += allocated;
+            allocatingFrames += allocated > 0 ? 1 : 0;
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
         std::sort(micros.begin(), micros.end());
         state.counters["boot_frames"] = bootFrames;
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+        // Heap allocations of the timed frames: the mean, and the share of frames with any.
+        if (bench::CountingAllocations()) {
+            const double frames = static_cast<double>(micros.size());
+            state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+            state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
+        }
         state.counters["animals"] = static_cast<double>(world.FindObjectsOfType<game::Animal>().size());
         state.counters["objects"] = static_cast<double>(world.ObjectCount());
         state.counters["colliders"] =

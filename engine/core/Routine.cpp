@@ -107,7 +107,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     if (!routine.Valid()) return {};
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(BlockPool::Allocator<RoutineState>());
     state->handle = routine.Release();
     state->scheduler = this;
     state->host = &host;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 class Component;
@@ -90,6 +92,10 @@ struct RoutineState {
 };
 
 struct Routine::promise_type {
+    // Coroutine frames come from the block pool: an animal's every walk starts a routine.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame) noexcept { BlockPool::Release(frame); }
+
     RoutineState* state = nullptr;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

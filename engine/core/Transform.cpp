@@ -27,10 +27,21 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
+namespace {
+
+/// A turn about a unit axis. A zero angle gives exactly the identity, which animation tracks
+/// ask for so often (a turn about one axis only) that the sine and cosine are worth skipping.
+glm::quat TurnAbout(float degrees, const glm::vec3& axis) {
+    if (degrees == 0.f && !std::signbit(degrees)) return {1.f, 0.f, 0.f, 0.f};
+    return glm::angleAxis(degrees * kRadians, axis);
+}
+
+}  // namespace
+
 glm::quat EulerToQuat(const glm::vec3& degrees) {
-    const glm::quat qx = glm::angleAxis(degrees.x * kRadians, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(degrees.y * kRadians, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(degrees.z * kRadians, glm::vec3(0, 0, 1));
+    const glm::quat qx = TurnAbout(degrees.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = TurnAbout(degrees.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = TurnAbout(degrees.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -63,16 +74,29 @@ std::shared_ptr<LifeToken> LifeTokenOf(const Transform* transform) {
 }
 
 void Transform::MarkDirty() {
-    ++_version;
-    if (_worldDirty) {
-        // Children of a dirty transform are dirty already; only their versions need bumping.
-        for (Transform* child : _children)
-            child->MarkDirty();
-        return;
-    }
+    // Only the changed transform is stamped; its descendants read the change through Version().
+    _stamp = _owner.GetWorld().NextTransformStamp();
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    // A matrix (or world rotation) is only brought up to date after its parent's, so the
+    // descendants of a transform dirty in both are dirty already and need no second walk.
+    if (_worldDirty && _rotationDirty) return;
     _worldDirty = true;
+    _rotationDirty = true;
+    _inverseDirty = true;
     for (Transform* child : _children)
-        child->MarkDirty();
+        child->MarkSubtreeDirty();
+}
+
+uint64_t Transform::Version() const {
+    // Stamps come from one counter of the world that only grows, so the newest stamp along the
+    // parent chain changes whenever any pose on it does, and a re-parented transform is stamped.
+    uint64_t version = _stamp;
+    for (const Transform* t = _parent; t; t = t->_parent)
+        version = std::max(version, t->_stamp);
+    return version;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -107,8 +131,21 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return _world;
 }
 
+const glm::mat4& Transform::WorldInverse(bool& invertible) const {
+    // The matrix first: bringing it up to date is what may leave the inverse out of date.
+    const glm::mat4& world = LocalToWorldMatrix();
+    if (_inverseDirty) {
+        _invertible = Invertible(world);
+        _worldInverse = glm::inverse(world);
+        _inverseDirty = false;
+    }
+    invertible = _invertible;
+    return _worldInverse;
+}
+
 glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    bool invertible = false;
+    return WorldInverse(invertible);
 }
 
 glm::vec3 Transform::Position() const {
@@ -117,7 +154,12 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    if (!_parent) return _localRotation;
+    if (_rotationDirty) {
+        _worldRotation = _parent->Rotation() * _localRotation;
+        _rotationDirty = false;
+    }
+    return _worldRotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -129,9 +171,10 @@ void Transform::SetPosition(const glm::vec3& p) {
         SetLocalPosition(p);
         return;
     }
-    const glm::mat4& parentMatrix = _parent->LocalToWorldMatrix();
-    if (!Invertible(parentMatrix)) return;  // a collapsed parent: the child stays where it is in it
-    SetLocalPosition(glm::vec3(glm::inverse(parentMatrix) * glm::vec4(p, 1.f)));
+    bool invertible = false;
+    const glm::mat4& toParent = _parent->WorldInverse(invertible);
+    if (!invertible) return;  // a collapsed parent: the child stays where it is in it
+    SetLocalPosition(glm::vec3(toParent * glm::vec4(p, 1.f)));
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -190,9 +233,10 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.f));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    const glm::mat4& m = LocalToWorldMatrix();
-    if (!Invertible(m)) return glm::vec3(0.f);
-    return glm::vec3(glm::inverse(m) * glm::vec4(p, 1.f));
+    bool invertible = false;
+    const glm::mat4& toLocal = WorldInverse(invertible);
+    if (!invertible) return glm::vec3(0.f);
+    return glm::vec3(toLocal * glm::vec4(p, 1.f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
     return Rotation() * d;

@@ -74,12 +74,16 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
-    /// Bumped whenever the world matrix may have changed; lets systems skip unchanged objects.
-    uint32_t Version() const { return _version; }
+    /// Changes whenever the world matrix may have changed (a local pose or a parent of this
+    /// transform or of an ancestor was set); lets systems skip unchanged objects. Never returns
+    /// an earlier value again.
+    uint64_t Version() const;
 
 private:
     friend class World;
     void MarkDirty();
+    void MarkSubtreeDirty();
+    const glm::mat4& WorldInverse(bool& invertible) const;
     void DetachFromParent();
 
     GameObject& _owner;
@@ -89,8 +93,14 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.f};
+    mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool _worldDirty = true;
-    uint32_t _version = 0;
+    mutable bool _rotationDirty = true;
+    // The world matrix's inverse, dirty whenever the matrix is; `_invertible` goes with it.
+    mutable glm::mat4 _worldInverse{1.f};
+    mutable bool _inverseDirty = true;
+    mutable bool _invertible = true;  // _worldRotation; like the matrix, dirty under a dirty parent
+    uint64_t _stamp = 0;              // the world's change count when this transform's own pose last changed
 };
 
 std::shared_ptr<LifeToken> LifeTokenOf(const Transform* transform);

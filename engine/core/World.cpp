@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/core/ScratchVector.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -143,19 +144,26 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 void World::ForEachObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
-    // Depth first in hierarchy order; returns false once the visitor asks to stop.
-    std::function<bool(GameObject&)> walk = [&](GameObject& object) {
-        if (!object.IsAlive() || object._destroying) return true;
-        if (!includeInactive && !object._activeInHierarchy) return true;
-        if (!visit(object)) return false;
-        const std::vector<Transform*> children = object._transform.Children();
-        for (Transform* child : children)
-            if (!walk(child->GetGameObject())) return false;
-        return true;
-    };
-    const std::vector<GameObject*> roots = _roots;
-    for (GameObject* root : roots)
-        if (!walk(*root)) return;
+    // Depth first in hierarchy order, over snapshots so that the visitor may change the tree.
+    ScratchVector<GameObject*> roots;
+    roots->assign(_roots.begin(), _roots.end());
+    for (GameObject* root : *roots)
+        if (!VisitTree(*root, visit, includeInactive)) return;
+}
+
+bool World::VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit,
+                      bool includeInactive) const {
+    // False once the visitor asks to stop.
+    if (!object.IsAlive() || object._destroying) return true;
+    if (!includeInactive && !object._activeInHierarchy) return true;
+    if (!visit(object)) return false;
+    const std::vector<Transform*>& children = object._transform.Children();
+    if (children.empty()) return true;
+    ScratchVector<Transform*> snapshot;
+    snapshot->assign(children.begin(), children.end());
+    for (Transform* child : *snapshot)
+        if (!VisitTree(child->GetGameObject(), visit, includeInactive)) return false;
+    return true;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
@@ -280,8 +288,9 @@ void World::Activate(GameObject& object) {
         AwakeComponent(c);
         if (c.IsAlive() && c._enabled && object._activeInHierarchy) EnableComponent(c);
     }
-    const std::vector<Transform*> children = object._transform.Children();
-    for (Transform* child : children) {
+    ScratchVector<Transform*> children;
+    children->assign(object._transform.Children().begin(), object._transform.Children().end());
+    for (Transform* child : *children) {
         GameObject& g = child->GetGameObject();
         if (object._activeInHierarchy && g.IsAlive()) RefreshActive(g, true);
     }
@@ -294,8 +303,9 @@ void World::Deactivate(GameObject& object) {
         c.StopAllRoutines();
         DisableComponent(c);
     }
-    const std::vector<Transform*> children = object._transform.Children();
-    for (Transform* child : children) {
+    ScratchVector<Transform*> children;
+    children->assign(object._transform.Children().begin(), object._transform.Children().end());
+    for (Transform* child : *children) {
         GameObject& g = child->GetGameObject();
         if (g._activeInHierarchy) Deactivate(g);
     }

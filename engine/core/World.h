@@ -148,6 +148,8 @@ private:
     void RefreshActive(GameObject& object, bool parentActive);
     void SetRoot(GameObject& object, bool isRoot);
     void RunPhase(Phase phase);
+    bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit,
+                   bool includeInactive) const;
     void ForEachSystem(const std::function<void(WorldSystem&)>& call);
     void RunStarts();
     void ProcessPendingDestroys();
@@ -180,6 +182,9 @@ private:
     // then, so that looking every frame for something a scene lacks costs no walk.
     uint64_t _findableVersion = 0;
     mutable std::unordered_map<std::type_index, uint64_t> _fruitlessSearches[2];  // [includeInactive]
+    // Counts every change of a transform's own pose or parent, for Transform::Version.
+    uint64_t _transformChanges = 0;
+    uint64_t NextTransformStamp() { return ++_transformChanges; }
 
     std::string _activeScene;
     std::unique_ptr<class SceneBuild> _pendingSwitch;

@@ -4,6 +4,7 @@
 // in: a probe for obstacles never descends into a herd of animals on another layer. Private to
 // engine/physics.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <array>
 #include <cstdint>
@@ -43,19 +44,12 @@ public:
                      const btVector3& boxMax, const Visit& visit);
 
 private:
-    template <class Visit>
-    struct SegmentPolicy : btDbvt::ICollide {
-        explicit SegmentPolicy(const Visit& v) : visit(v) {}
-        void Process(const btDbvtNode* leaf) override { visit(leaf->data); }
-        const Visit& visit;
-    };
-
     std::array<btDbvt, 2 * kLayers> _trees;
     uint64_t _occupied = 0;  // a bit for each tree holding a leaf
     uint64_t _grown = 0;     // a bit for each tree with leaves inserted since the last rebalancing
     uint64_t _changed = 0;   // a bit for each tree with leaves refitted or removed since then
     std::vector<const btDbvtNode*> _stack;
-    btAlignedObjectArray<const btDbvtNode*> _segmentStack;
+    std::vector<const btDbvtNode*> _segmentStack;
 };
 
 template <class Touches, class Visit>
@@ -89,11 +83,37 @@ void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVect
         inverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
         signs[axis] = inverse[axis] < 0;
     }
-    SegmentPolicy<Visit> policy(visit);
+    // A node whose box the segment passes through (grown by the swept box) overlaps the box
+    // around the whole sweep, so a few comparisons against that box settle most nodes before
+    // the slab test, which alone decides. The slack keeps rounding from refusing a node that
+    // the slab test would take. Nodes are visited in the order of Bullet's own ray walk.
+    constexpr btScalar kSlack = btScalar(0.01);
+    btVector3 sweptMin = from, sweptMax = from;
+    sweptMin.setMin(to);
+    sweptMax.setMax(to);
+    sweptMin += boxMin - btVector3(kSlack, kSlack, kSlack);
+    sweptMax += boxMax + btVector3(kSlack, kSlack, kSlack);
     for (uint64_t left = trees & _occupied; left != 0; left &= left - 1) {
-        const btDbvt& tree = _trees[__builtin_ctzll(left)];
-        tree.rayTestInternal(tree.m_root, from, to, inverse, signs, length, boxMin, boxMax, _segmentStack,
-                             policy);
+        _segmentStack.clear();
+        _segmentStack.push_back(_trees[__builtin_ctzll(left)].m_root);
+        while (!_segmentStack.empty()) {
+            const btDbvtNode* node = _segmentStack.back();
+            _segmentStack.pop_back();
+            const btVector3& lo = node->volume.Mins();
+            const btVector3& hi = node->volume.Maxs();
+            if (lo.x() > sweptMax.x() || lo.y() > sweptMax.y() || lo.z() > sweptMax.z() ||
+                hi.x() < sweptMin.x() || hi.y() < sweptMin.y() || hi.z() < sweptMin.z())
+                continue;
+            const btVector3 bounds[2] = {lo - boxMax, hi - boxMin};
+            btScalar tmin = 1, lambdaMin = 0;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, length)) continue;
+            if (node->isinternal()) {
+                _segmentStack.push_back(node->childs[0]);
+                _segmentStack.push_back(node->childs[1]);
+            } else {
+                visit(node->data);
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerTrees.h"
@@ -20,6 +23,10 @@ namespace engine {
 
 /// One registered collider's collision object and shape, sized for the world.
 struct ColliderBody {
+    // From the block pool: loot and respawned animals register colliders during play.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* body) noexcept { BlockPool::Release(body); }
+
     Collider* collider = nullptr;
     const GameObject* owner = nullptr;
     const Transform* transform = nullptr;
@@ -29,7 +36,7 @@ struct ColliderBody {
     btDbvtVolume bounds;  // the shape's exact box; the tree leaf may reach further
     btDbvtNode* leaf = nullptr;
     int tree = 0;
-    uint32_t version = 0;
+    uint64_t version = 0;
     uint32_t serial = 0;  // the collider's, copied for the trigger bookkeeping
     size_t index = 0;     // in Impl::bodies
     bool mover = false;
@@ -168,6 +175,27 @@ Overlap MakeOverlap(const ColliderBody& first, const ColliderBody& second) {
     const ColliderBody& trigger = firstIsTrigger ? first : second;
     const ColliderBody& other = firstIsTrigger ? second : first;
     return {(uint64_t{trigger.serial} << 32) | other.serial, trigger.collider, other.collider};
+}
+
+// Bullet allocates a tree node for each leaf that moves out of its volume and shapes and work
+// lists as colliders come and go; its allocations go to the block pool, which asks Bullet for
+// no more than the 16-byte alignment that it gives.
+void* BulletAllocate(size_t size, int) {
+    return BlockPool::Allocate(size);
+}
+
+void BulletRelease(void* block) {
+    BlockPool::Release(block);
+}
+
+/// Before the first of Bullet's objects exists, and for good: a block must go back to the
+/// allocator it came from.
+void PoolBulletAllocations() {
+    static const bool pooled = [] {
+        btAlignedAllocSetCustomAligned(BulletAllocate, BulletRelease);
+        return true;
+    }();
+    (void)pooled;
 }
 
 /// A box test for the tree walks.
@@ -360,15 +388,14 @@ struct PhysicsWorld::Impl {
         if (pair.toldOther) TriggerDispatch::Send(TriggerNotice::Exit, *pair.other, *pair.trigger);
     }
 
-    /// Takes the collider's pairs out of the table (in key order).
-    std::vector<Pair> TakePairs(const Collider& collider) {
-        std::vector<Pair> taken;
+    /// Takes the collider's pairs out of the table, handing each to `take` (in key order).
+    template <class Take>
+    void TakePairs(const Collider& collider, const Take& take) {
         std::erase_if(pairs, [&](const Pair& pair) {
             if (pair.trigger != &collider && pair.other != &collider) return false;
-            taken.push_back(pair);
+            take(pair);
             return true;
         });
-        return taken;
     }
 
     btDefaultCollisionConfiguration configuration;
@@ -389,7 +416,10 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
 };
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() {
+    PoolBulletAllocations();
+    _impl = std::make_unique<Impl>();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders still registered (their world is going away) must not point at freed bodies.
@@ -440,10 +470,11 @@ void PhysicsWorld::Unregister(Collider& collider) {
         Ref<Collider> trigger, other;
         bool toldTrigger, toldOther;
     };
-    std::vector<Ending> endings;
-    for (const Impl::Pair& pair : _impl->TakePairs(collider))
-        endings.push_back({pair.trigger, pair.other, pair.toldTrigger, pair.toldOther});
-    for (const Ending& ending : endings) {
+    ScratchVector<Ending> endings;
+    _impl->TakePairs(collider, [&](const Impl::Pair& pair) {
+        endings->push_back({pair.trigger, pair.other, pair.toldTrigger, pair.toldOther});
+    });
+    for (const Ending& ending : *endings) {
         if (!ending.trigger || !ending.other) continue;
         Impl::SendExit({0, ending.trigger.Get(), ending.other.Get(), ending.toldTrigger, ending.toldOther});
     }
@@ -461,7 +492,7 @@ void PhysicsWorld::Refresh(Collider& collider) {
 void PhysicsWorld::Detach(Collider& collider) {
     if (!collider._body) return;
     _impl->Remove(*collider._body);
-    _impl->TakePairs(collider);
+    _impl->TakePairs(collider, [](const Impl::Pair&) {});
     collider._body = nullptr;
     collider._physics = nullptr;
 }

@@ -1,10 +1,10 @@
 #include "engine/physics/TriggerDispatch.h"
 
 #include <exception>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -13,10 +13,10 @@ bool TriggerDispatch::Send(TriggerNotice notice, Collider& self, Collider& other
     const Ref<Collider> selfRef(&self);
     const Ref<Collider> otherRef(&other);
     // Hooks may add or destroy components, so walk a snapshot and re-check each entry.
-    std::vector<Ref<Component>> targets;
+    ScratchVector<Ref<Component>> targets;
     for (const auto& component : self.GetGameObject().Components())
-        targets.emplace_back(component.get());
-    for (const Ref<Component>& target : targets) {
+        targets->emplace_back(component.get());
+    for (const Ref<Component>& target : *targets) {
         if (!selfRef || !otherRef) return false;
         Component* component = target.Get();
         if (!component || component->_destroyRequested) continue;

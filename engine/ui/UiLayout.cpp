@@ -1,7 +1,6 @@
 #include "engine/ui/UiLayout.h"
 
 #include <cmath>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
@@ -74,26 +73,33 @@ UiLayout UiLayout::Child(const RectTransform* rect, const Transform& transform) 
     return child;
 }
 
+namespace {
+
+/// The layout of `t`, which is `top` (laid out as `topLayout`) or a descendant of it. Walks up
+/// by recursion rather than into a list, so that a layout asked for every frame allocates nothing.
+UiLayout LayoutBelow(const Transform& t, const Transform& top, const UiLayout& topLayout) {
+    if (&t == &top) return topLayout;
+    return LayoutBelow(*t.Parent(), top, topLayout).Child(t.GetGameObject().GetComponent<RectTransform>(), t);
+}
+
+}  // namespace
+
 UiLayout ComputeLayout(const GameObject& object) {
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-        chain.push_back(&t->GetGameObject());
     // The topmost canvas lays everything below it out; nested canvases are plain containers.
-    size_t top = chain.size() - 1;
+    // Without a canvas the root is the top.
+    const Transform* top = nullptr;
     const Canvas* canvas = nullptr;
-    for (size_t i = chain.size(); i-- > 0;)
-        if (const Canvas* c = chain[i]->GetComponent<Canvas>()) {
-            top = i;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        if (const Canvas* c = t->GetGameObject().GetComponent<Canvas>()) {
             canvas = c;
-            break;
+            top = t;
+        } else if (!canvas && !t->Parent()) {
+            top = t;
         }
-    const float scale = canvas ? canvas->ScaleFactor() : 1.f;
-    UiLayout layout = UiLayout::ForCanvas(object.GetWorld().GetScreen().Size(), scale);
-    for (size_t i = top; i-- > 0;) {
-        const GameObject& node = *chain[i];
-        layout = layout.Child(node.GetComponent<RectTransform>(), node.GetTransform());
     }
-    return layout;
+    const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+    return LayoutBelow(object.GetTransform(), *top,
+                       UiLayout::ForCanvas(object.GetWorld().GetScreen().Size(), scale));
 }
 
 }  // namespace engine

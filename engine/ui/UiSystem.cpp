@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -190,8 +191,9 @@ void UiSystem::OnInput(World& world) {
     ScanOnce();
     RemoveDead(_joysticks);
     // A copy: feeding a joystick may show or hide objects, which registers and unregisters.
-    const std::vector<Ref<FloatingJoystick>> joysticks = _joysticks;
-    for (const Ref<FloatingJoystick>& joystick : joysticks)
+    ScratchVector<Ref<FloatingJoystick>> joysticks;
+    joysticks->assign(_joysticks.begin(), _joysticks.end());
+    for (const Ref<FloatingJoystick>& joystick : *joysticks)
         if (joystick && joystick->IsActiveAndEnabled()) joystick->ApplyHeldInput(input);
 }
 

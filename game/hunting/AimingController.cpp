@@ -97,7 +97,8 @@ void AimingController::Update() {
     const RifleProperties& rifle = *_currentRifle->Properties();
     const glm::vec3 position = GetTransform().Position();
 
-    std::vector<engine::Collider*> hits(static_cast<size_t>(std::max(_maxTargets, 0)), nullptr);
+    std::vector<engine::Collider*>& hits = _hits;
+    hits.assign(static_cast<size_t>(std::max(_maxTargets, 0)), nullptr);
     int count = 0;
     if (const auto* physics = GetWorld().GetSystem<engine::PhysicsWorld>())
         count = physics->OverlapSphere(position, rifle.FireRange(), hits.data(),

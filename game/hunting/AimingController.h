@@ -89,6 +89,7 @@ private:
     glm::vec3 _initialRifleRot{0.f};
     bool _isAiming = false;
     engine::Ref<Animal> _closestTarget;
+    std::vector<engine::Collider*> _hits;  // the overlap query's buffer, kept from frame to frame
 
     engine::Ref<RifleShop> _subscribedShop;
     engine::Event<RifleType>::HandlerId _rifleChangedSubscription = 0;

@@ -63,6 +63,46 @@ TEST(Transform, HierarchyWorldPoseAndReparenting) {
     EXPECT_EQ(p.Find("C"), &c);
 }
 
+// Observers (the physics sync) record a version and compare it later: every change above a
+// transform must show in it, also when the subtree was dirty already, and re-parenting must.
+TEST(Transform, VersionChangesWithEveryChangeAboveAndWorldPoseFollows) {
+    World world;
+    Transform& root = world.CreateObject("Root")->GetTransform();
+    Transform& middle = world.CreateObject("Middle", &root.GetGameObject())->GetTransform();
+    Transform& leaf = world.CreateObject("Leaf", &middle.GetGameObject())->GetTransform();
+    Transform& other = world.CreateObject("Other")->GetTransform();
+    leaf.SetLocalPosition({0, 0, 1});
+
+    uint64_t seen = leaf.Version();
+    const auto changed = [&] {
+        const uint64_t now = leaf.Version();
+        const bool moved = now != seen;
+        seen = now;
+        return moved;
+    };
+    EXPECT_FALSE(changed());
+    root.SetPosition({1, 0, 0});  // the subtree turns dirty
+    EXPECT_TRUE(changed());
+    middle.SetLocalRotation(EulerToQuat({0, 90, 0}));  // dirty already: no walk, still a change
+    EXPECT_TRUE(changed());
+    root.SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(changed());
+    ExpectNear(leaf.Position(), {3, 0, 0});
+    EXPECT_FALSE(changed());  // reading the pose is no change
+    other.SetPosition({5, 5, 5});
+    EXPECT_FALSE(changed());  // nor is a change elsewhere
+
+    root.SetPosition({0, 0, 0});
+    ExpectNear(leaf.Position(), {2, 0, 0});
+    EXPECT_TRUE(changed());
+    middle.SetParent(&other, false);
+    EXPECT_TRUE(changed());
+    ExpectNear(leaf.Position(), {6, 5, 5});  // Middle's own turn takes the leaf's +z to +x
+    other.SetPosition({0, 0, 0});
+    EXPECT_TRUE(changed());
+    ExpectNear(leaf.Position(), {1, 0, 0});
+}
+
 TEST(Transform, LookAtAndRotateAboutOwnAxis) {
     World world;
     Transform& t = world.CreateObject()->GetTransform();

@@ -1,0 +1,90 @@
+#include "engine/core/BlockPool.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace engine::BlockPool {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+#else
+constexpr bool kPooling = true;
+#endif
+
+// Sizes up to 256 bytes in steps of 16, then powers of two up to 64 kB.
+constexpr size_t kStep = 16;
+constexpr int kSmallClasses = 16;
+constexpr int kClasses = kSmallClasses + 8;
+constexpr uint32_t kHeapBlock = UINT32_MAX;
+
+/// Sits in the 16 bytes before each block.
+struct alignas(16) Header {
+    uint32_t sizeClass;
+};
+static_assert(sizeof(Header) == 16);
+
+/// A free block's first bytes link it to the next one.
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Trivially destructible, so that a block given back during the program's exit never meets a
+// destroyed list; what is on a list when a thread ends stays with the process.
+thread_local FreeBlock* freeLists[kClasses] = {};
+
+int ClassOf(size_t size) {
+    if (size <= kStep * kSmallClasses) return size == 0 ? 0 : static_cast<int>((size - 1) / kStep);
+    size_t capacity = kStep * kSmallClasses * 2;
+    for (int sizeClass = kSmallClasses; sizeClass < kClasses; ++sizeClass, capacity *= 2)
+        if (size <= capacity) return sizeClass;
+    return -1;
+}
+
+size_t CapacityOf(int sizeClass) {
+    if (sizeClass < kSmallClasses) return kStep * static_cast<size_t>(sizeClass + 1);
+    return (kStep * kSmallClasses) << (sizeClass - kSmallClasses + 1);
+}
+
+void* FromHeap(size_t capacity, uint32_t sizeClass) {
+    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + capacity));
+    if (!header) throw std::bad_alloc();
+    header->sizeClass = sizeClass;
+    return header + 1;
+}
+
+}  // namespace
+
+bool Pooling() {
+    return kPooling;
+}
+
+void* Allocate(size_t size) {
+    const int sizeClass = kPooling ? ClassOf(size) : -1;
+    if (sizeClass < 0) return FromHeap(size, kHeapBlock);
+    if (FreeBlock* block = freeLists[sizeClass]) {
+        freeLists[sizeClass] = block->next;
+        return block;
+    }
+    return FromHeap(CapacityOf(sizeClass), static_cast<uint32_t>(sizeClass));
+}
+
+void Release(void* block) noexcept {
+    if (!block) return;
+    Header* header = static_cast<Header*>(block) - 1;
+    if (header->sizeClass == kHeapBlock) {
+        std::free(header);
+        return;
+    }
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = freeLists[header->sizeClass];
+    freeLists[header->sizeClass] = free;
+}
+
+}  // namespace engine::BlockPool
