@@ -73,6 +73,8 @@ int App::Run() {
         engine::World world({.assetRoot = FindAssetRoot(),
                              .seed = _options.seed,
                              .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
+        // Headless runs lay the UI out for the asked size; a window keeps it to its drawable size.
+        world.GetScreen().Resize(_options.width, _options.height);
         AddSystems(world, script, window.IsOpen());
         const std::filesystem::path saveFolder =
             _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;

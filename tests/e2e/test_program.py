@@ -17,6 +17,7 @@ FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input
 
 OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persistent": bool, "scene": str,
                "position": list, "components": list, "children": list}
+UI_KEYS = {"screenRect", "drawn", "drawOrder"}
 
 
 def project_version():
@@ -116,7 +117,12 @@ class HeadlessRunTest(ProgramTest):
         self.assertIsInstance(objects, list, where)
         for index, o in enumerate(objects):
             at = f"{where}/{index}"
-            self.assertEqual(set(o), set(OBJECT_KEYS), at)
+            # UI elements add their place on the screen.
+            self.assertEqual(set(o) - UI_KEYS, set(OBJECT_KEYS), at)
+            if "screenRect" in o:
+                self.assertEqual(len(o["screenRect"]), 4, at)
+                self.assertIsInstance(o["drawn"], bool, at)
+                self.assertEqual("drawOrder" in o, o["drawn"], at)
             for key, kind in OBJECT_KEYS.items():
                 self.assertIsInstance(o[key], kind, f"{at}/{key}")
             self.assertEqual(len(o["position"]), 3, at)
