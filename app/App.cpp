@@ -25,6 +25,7 @@
 #include "framework/core/TimeManager.h"
 #include "framework/extensions/DebugDraw.h"
 #include "game/territory/AutoplayBot.h"
+#include "game/territory/PauseMenu.h"
 
 namespace app {
 namespace {
@@ -84,7 +85,7 @@ int App::Run() {
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
 
-        if (windowed) PauseWhileUnfocused(window);
+        if (windowed) PauseWhileUnfocused(window, world);
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
         WriteExitFiles(world);
         exitCode = world.ExitCode();
@@ -129,9 +130,10 @@ void App::SetWindowIcon(engine::Window& window, engine::World& world) {
         engine::Log::Warning("huntfield: no window icon: " + error);
 }
 
-void App::PauseWhileUnfocused(engine::Window& window) {
+void App::PauseWhileUnfocused(engine::Window& window, engine::World& world) {
     // The game's clock and its "Default" sounds stop while the player is away from the window.
-    window.SetFocusHandler([](bool focused) {
+    window.SetFocusHandler([&world](bool focused) {
+        world.GetScreen().SetFocused(focused);
         if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(!focused);
     });
 }
@@ -201,7 +203,10 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
             !renderer->Screenshot(_options.screenshot))
             world.RequestQuit(1);
         if (window) window->Present();
-        if (world.QuitRequested() || world.GetInput().KeyPressed(engine::Key::Escape)) break;
+        // Escape belongs to the game's pause menu where there is one (its Quit ends the run).
+        if (world.QuitRequested() ||
+            (world.GetInput().KeyPressed(engine::Key::Escape) && !game::PauseMenu::Instance()))
+            break;
     }
 }
 

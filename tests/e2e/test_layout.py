@@ -30,10 +30,9 @@ START = 150  # the game scene is up and its counters have settled
 RIFLE_WALK = f"{START} joystick -1 0.22\n{START + 130} joystick 0 0\n"
 RENTAL_WALK = f"{START} joystick 0 -1\n{START + 20} joystick 1 0\n{START + 136} joystick 0 1\n{START + 180} joystick 0 0\n"
 SHOP_FRAMES = START + 240
-# The purchase zone of the first area to the right and behind the start, and how long to stand in it.
-ZONE_WALK = "1 -0.46"
-ZONE_WALK_FRAMES = 170
-WIN_FRAMES = 900
+# Into the purchase zone of the area to the right of the start, and long enough in it to pay.
+ZONE_WALK = f"{START} joystick 1 -0.46\n{START + 170} joystick 1 0\n{START + 210} joystick 0 0\n"
+WIN_FRAMES = 800
 
 INT, STRING = 0, 2
 SCHEMA = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"
@@ -48,10 +47,6 @@ def guarded_money(amount):
     text = f"int_{settings['privateKey']}_{settings['salts'][0]}_{amount}"
     return {"Money": (INT, amount), "Money_used_key": (INT, 0),
             "Money_encryption_check": (STRING, hashlib.md5(text.encode()).hexdigest())}
-
-
-def walk(direction, frames, start=START):
-    return f"{start} joystick {direction}\n{start + frames} joystick 0 0\n"
 
 
 def click(x, y, frame):
@@ -209,6 +204,13 @@ class LayoutTest(unittest.TestCase):
                 x, y, w, h = find(start, "SettingsButton")["screenRect"]
                 settings = self.dump(size, START + 30, click(x + w / 2, y + h / 2, START))
                 self.check(settings, size, f"{where} settings", ["Settings Fit"])
+
+                paused = self.dump(size, START + 30, f"{START} key escape\n")
+                self.check(paused, size, f"{where} pause menu", ["Pause Fit"])
+
+                won = self.dump(size, WIN_FRAMES, ZONE_WALK, saved=guarded_money(100000),
+                                name=f"win-{where}")
+                self.check(won, size, f"{where} win screen", ["Win Fit"])
 
 
 if __name__ == "__main__":

@@ -20,6 +20,13 @@ OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persisten
 UI_KEYS = {"screenRect", "drawn", "drawOrder"}
 
 
+def walk(objects):
+    """Every object of a dumped tree, depth first."""
+    for o in objects:
+        yield o
+        yield from walk(o["children"])
+
+
 def project_version():
     with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
         return re.search(r"project\(huntfield VERSION ([0-9.]+)", f.read()).group(1)
@@ -106,10 +113,38 @@ class InputScriptTest(ProgramTest):
         self.assertEqual(result.returncode, 2)
         self.assertIn(self.path("absent.txt"), result.stderr)
 
-    def test_scripted_escape_ends_the_run_on_its_frame(self):
+    def test_scripted_escape_on_the_loading_screen_ends_the_run_on_its_frame(self):
         script = self.write("input.txt", "0 down 100 200\n1 move 120 200\n2 up\n3 key escape\n")
         stats = self.stats(self.headless("--frames", "100", "--stats", "--input", script).stdout)
         self.assertEqual(stats["frames"], 4)
+
+    def test_escape_in_the_game_opens_the_pause_menu_whose_quit_asks_first(self):
+        def run(script):
+            dump = self.path("objects.json")
+            result = self.headless("--frames", "300", "--stats", "--dump-objects", dump, "--data-dir", self.path("save"),
+                                   "--input", self.write("input.txt", script))
+            with open(dump) as f:
+                return self.stats(result.stdout)["frames"], {o["name"]: o for o in walk(json.load(f))}
+
+        def centre(o):
+            x, y, w, h = o["screenRect"]
+            return f"{x + w / 2:.0f} {y + h / 2:.0f}"
+
+        frames, paused = run("150 key escape\n")
+        self.assertEqual(frames, 300, "the menu does not quit")
+        self.assertTrue(paused["Pause"]["drawn"] and paused["Pause"]["active"])
+        quit_at = centre(next(o for o in walk([paused["Pause"]]) if o["name"] == "Quit"))
+
+        frames, asked = run(f"150 key escape\n160 down {quit_at}\n162 up\n")
+        self.assertEqual(frames, 300, "Quit asks first")
+        self.assertTrue(asked["Quit Confirm"]["active"])
+        confirm_at = centre(next(o for o in walk([asked["Quit Confirm"]]) if o["name"] == "Quit"))
+
+        frames, _ = run(f"150 key escape\n160 down {quit_at}\n162 up\n170 down {confirm_at}\n172 up\n")
+        self.assertEqual(frames, 173, "confirmed, the run ends on the frame of the click")
+
+        frames, resumed = run("150 key escape\n160 key escape\n")
+        self.assertFalse(resumed["Pause"]["active"], "a second Escape resumes")
 
 
 class HeadlessRunTest(ProgramTest):
