@@ -46,6 +46,8 @@ double ThreadCpuMilliseconds() {
 
 int App::Run() {
     _started = std::chrono::steady_clock::now();
+    // Normal play keeps the console to warnings and errors; the log file gets every line.
+    engine::Log::SetConsoleLevel(_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     std::optional<FileLogSink> logSink;
     try {
         if (!_options.logFile.empty()) logSink.emplace(_options.logFile);
@@ -118,7 +120,8 @@ bool App::OpenWindow(engine::Window& window) {
         engine::Log::Error("huntfield: cannot draw the screenshot: " + window.Error());
         return false;
     }
-    engine::Log::Info("huntfield: no window (" + window.Error() + "); running headless");
+    // Asked for a window and not given one: the player must hear why.
+    engine::Log::Warning("huntfield: no window (" + window.Error() + "); running headless");
     return true;
 }
 

@@ -13,7 +13,7 @@ BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", 
 
 FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--autoplay", "--screenshot",
          "--screenshot-frame", "--state-out", "--dump-objects", "--stats", "--log", "--mute", "--debug-draw",
-         "--width", "--height", "--version", "--help"]
+         "--width", "--height", "--verbose", "--version", "--help"]
 
 OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persistent": bool, "scene": str,
                "position": list, "components": list, "children": list}
@@ -220,8 +220,9 @@ class HeadlessRunTest(ProgramTest):
         version = project_version()
         self.assertEqual(lines[0], f"huntfield {version} started")
         self.assertEqual(lines[-1], "huntfield stopped after 30 frames")
-        # The same lines reach the console.
-        console = result.stderr.splitlines()
+        # Information lines stay off the console unless asked for.
+        self.assertNotIn(lines[0], result.stderr.splitlines())
+        console = self.headless("--frames", "30", "--verbose").stderr.splitlines()
         self.assertIn(lines[0], console)
         self.assertIn(lines[-1], console)
 
@@ -251,6 +252,11 @@ class AssetRootTest(ProgramTest):
         found = self.run_binary("--headless", "--frames", "1", binary=copy,
                                 env={"HUNTFIELD_ASSETS": os.path.join(ROOT, "assets")})
         self.assertEqual(found.returncode, 0, found.stderr)
+
+        # A setting that points nowhere is warned about; the assets beside the binary still serve.
+        astray = self.run_binary("--headless", "--frames", "1", env={"HUNTFIELD_ASSETS": self.path("nowhere")})
+        self.assertEqual(astray.returncode, 0, astray.stderr)
+        self.assertIn(f"HUNTFIELD_ASSETS ({self.path('nowhere')}) is not a folder", astray.stderr)
 
         # An installed layout: <prefix>/bin/huntfield with <prefix>/share/huntfield/assets.
         shutil.copytree(os.path.join(ROOT, "assets"), self.path("elsewhere/share/huntfield/assets"))
