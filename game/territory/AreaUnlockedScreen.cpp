@@ -1,5 +1,7 @@
 #include "game/territory/AreaUnlockedScreen.h"
 
+#include "game/territory/GameFeedback.h"
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +43,7 @@ void AreaUnlockedScreen::Show() {
     engine::Transform* particles = _particleRoot.Get();
     if (const engine::GameObject* hunter = GetWorld().FindWithTag("Player"); particles && hunter)
         particles->SetPosition(hunter->GetTransform().Position() + glm::vec3(0.f, kAboveHunter, 0.f));
+    if (GameFeedback* feedback = GameFeedback::Instance()) feedback->AreaOpened();
     // Shown again from the start when another area opens while it is up.
     engine::GameObject& screen = _winScreen->GetGameObject();
     screen.SetActive(false);

@@ -4,6 +4,7 @@
 #include "game/territory/AnalyticsManager.h"
 #include "game/territory/AreaUnlockedScreen.h"
 #include "game/territory/CameraShake.h"
+#include "game/territory/GameFeedback.h"
 #include "game/territory/LoseScreen.h"
 #include "game/territory/PauseMenu.h"
 #include "game/territory/ProgressBar.h"
@@ -24,6 +25,7 @@ void RegisterScreenAndServiceTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Rotation>("Rotation");
     registry.RegisterComponent<SettingsPanel>("SettingsPanel");
     registry.RegisterComponent<PauseMenu>("PauseMenu");
+    registry.RegisterComponent<GameFeedback>("GameFeedback");
     registry.RegisterComponent<AreaUnlockedScreen>("AreaUnlockedScreen");
     registry.RegisterComponent<Services>("Services");
     registry.RegisterComponent<AnalyticsManager>("AnalyticsManager");
