@@ -6,6 +6,7 @@
 #include "game/territory/CameraShake.h"
 #include "game/territory/GameFeedback.h"
 #include "game/territory/LoseScreen.h"
+#include "game/territory/MoveHint.h"
 #include "game/territory/PauseMenu.h"
 #include "game/territory/ProgressBar.h"
 #include "game/territory/Rotation.h"
@@ -26,6 +27,7 @@ void RegisterScreenAndServiceTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<SettingsPanel>("SettingsPanel");
     registry.RegisterComponent<PauseMenu>("PauseMenu");
     registry.RegisterComponent<GameFeedback>("GameFeedback");
+    registry.RegisterComponent<MoveHint>("MoveHint");
     registry.RegisterComponent<AreaUnlockedScreen>("AreaUnlockedScreen");
     registry.RegisterComponent<Services>("Services");
     registry.RegisterComponent<AnalyticsManager>("AnalyticsManager");

@@ -48,7 +48,8 @@ void ScreenPin::KeepOnScreen() {
     const float scale = layout.canvasScale;
     const glm::vec2 window = GetWorld().GetScreen().Size();
     const glm::vec2 roomLow{_screenMargin * scale, std::max(_topClearance, _screenMargin) * scale};
-    const glm::vec2 roomHigh = window - glm::vec2(_screenMargin * scale);
+    const glm::vec2 roomHigh =
+        window - glm::vec2(_screenMargin, std::max(_bottomClearance, _screenMargin)) * scale;
     glm::vec2 shift{0.f};
     for (int axis = 0; axis < 2; ++axis) {
         // Too big for the room: its low edge goes to the room's.

@@ -30,6 +30,10 @@ public:
     void Start() override;
     void LateUpdate() override;
 
+    /// Canvas units above the bottom edge that every label keeps clear for a hint shown there
+    /// (0 when none is).
+    static void SetBottomClearance(float units) { _bottomClearance = units; }
+
 private:
     /// Moves the element by the least that puts its rectangle inside the room left for it.
     void KeepOnScreen();
@@ -40,6 +44,7 @@ private:
     // Canvas units kept free at the screen's edges, and below its top edge for the HUD.
     float _screenMargin = 16.f;
     float _topClearance = 0.f;
+    static inline float _bottomClearance = 0.f;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;
     float _referenceScale = 1.f;
