@@ -27,6 +27,7 @@
 #include "framework/core/TimeManager.h"
 #include "framework/extensions/DebugDraw.h"
 #include "game/territory/AutoplayBot.h"
+#include "game/territory/PauseMenu.h"
 
 namespace app {
 namespace {
@@ -65,6 +66,8 @@ int App::Run() {
         return 2;
     }
 
+    // Normal play keeps the console to warnings and errors; the log file gets every line.
+    engine::Log::SetConsoleLevel(_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     std::optional<FileLogSink> logSink;
     try {
         if (!_options.logFile.empty()) logSink.emplace(_options.logFile);
@@ -94,6 +97,8 @@ int App::Run() {
         engine::World world({.assetRoot = FindAssetRoot(),
                              .seed = _options.seed,
                              .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
+        // Headless runs lay the UI out for the asked size; a window keeps it to its drawable size.
+        world.GetScreen().Resize(_options.width, _options.height);
         AddSystems(world, script, window.IsOpen());
         engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
         store.Open(saveFolder);
@@ -108,7 +113,7 @@ int App::Run() {
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
 
-        if (windowed) PauseWhileUnfocused(window);
+        if (windowed) PauseWhileUnfocused(window, world);
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
         const bool exitFilesWritten = WriteExitFiles(world);
         exitCode = world.ExitCode();
@@ -144,7 +149,8 @@ bool App::OpenWindow(engine::Window& window) {
         engine::Log::Error("huntfield: cannot draw the screenshot: " + window.Error());
         return false;
     }
-    engine::Log::Info("huntfield: no window (" + window.Error() + "); running headless");
+    // Asked for a window and not given one: the player must hear why.
+    engine::Log::Warning("huntfield: no window (" + window.Error() + "); running headless");
     return true;
 }
 
@@ -156,9 +162,10 @@ void App::SetWindowIcon(engine::Window& window, engine::World& world) {
         engine::Log::Warning("huntfield: no window icon: " + error);
 }
 
-void App::PauseWhileUnfocused(engine::Window& window) {
+void App::PauseWhileUnfocused(engine::Window& window, engine::World& world) {
     // The game's clock and its "Default" sounds stop while the player is away from the window.
-    window.SetFocusHandler([](bool focused) {
+    window.SetFocusHandler([&world](bool focused) {
+        world.GetScreen().SetFocused(focused);
         if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(!focused);
     });
 }
@@ -232,7 +239,10 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
             !renderer->Screenshot(_options.screenshot))
             world.RequestQuit(1);
         if (window) window->Present();
-        if (world.QuitRequested() || world.GetInput().KeyPressed(engine::Key::Escape)) break;
+        // Escape belongs to the game's pause menu where there is one (its Quit ends the run).
+        if (world.QuitRequested() ||
+            (world.GetInput().KeyPressed(engine::Key::Escape) && !game::PauseMenu::Instance()))
+            break;
     }
 }
 

@@ -30,10 +30,11 @@ private:
     /// Opens the window (or, for a headless screenshot, an invisible surface). Says why when a
     /// run falls back to headless; false only when a screenshot was asked for and cannot be drawn.
     bool OpenWindow(engine::Window& window);
-    void PauseWhileUnfocused(engine::Window& window);
+    void PauseWhileUnfocused(engine::Window& window, engine::World& world);
     void SetWindowIcon(engine::Window& window, engine::World& world);
     void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing);
-    /// Until a stop condition: frames, seconds, a quit request, Escape, or the window closing.
+    /// Until a stop condition: frames, seconds, a quit request, Escape where no pause menu takes
+    /// it, or the window closing.
     /// `window` is the open window or screenshot surface, if any; `realTime` runs on the real
     /// clock (a window) instead of the simulated one.
     void RunFrames(engine::World& world, engine::Window* window, bool realTime);

@@ -26,6 +26,8 @@ struct AppOptions {
     bool stats = false;
     std::filesystem::path logFile;
     bool mute = false;
+    /// Information lines reach the console too (else only warnings and errors do; --log gets all).
+    bool verbose = false;
     bool debugDraw = false;
     /// Window size in points: portrait, scaled down to fit the screen.
     int width = 720;

@@ -57,6 +57,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--stats", options.stats, "At exit, print the frame count and frame-time statistics");
     cli.add_option("--log", logFile, "Also write every log line to FILE")->type_name("FILE");
     cli.add_flag("--mute", options.mute, "No sound");
+    cli.add_flag("--verbose", options.verbose,
+                 "Also print information lines on the console (warnings and errors always show)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw colliders and debug shapes");
     cli.add_option("--width", options.width, "Window width in points (default 720, scaled to fit the screen)")
         ->type_name("PIXELS")

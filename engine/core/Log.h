@@ -29,6 +29,8 @@ public:
     static void RemoveSink(int id);
     /// Whether lines also go to stderr (on by default; tests and headless runs may turn it off).
     static void SetConsoleEnabled(bool enabled);
+    /// The least severe level that reaches stderr (Info by default); sinks get every line.
+    static void SetConsoleLevel(LogLevel lowest);
     static int ErrorCount();
 };
 

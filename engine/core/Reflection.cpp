@@ -190,6 +190,17 @@ Value FieldCodec<glm::vec2>::Write(const glm::vec2& v, WriteContext&) {
     return WriteFloats(&v.x, 2);
 }
 
+void FieldCodec<glm::ivec2>::Read(const Value& v, glm::ivec2& out, ReadContext& c) {
+    if (!v.IsArray() || v.Size() != 2) c.Fail("expected array of 2 integers");
+    for (int i = 0; i < 2; ++i) {
+        ReadContext::Scope scope(c, std::to_string(i));
+        FieldCodec<int>::Read(v.AsArray()[static_cast<size_t>(i)], out[i], c);
+    }
+}
+Value FieldCodec<glm::ivec2>::Write(const glm::ivec2& v, WriteContext&) {
+    return Value(Value::Array{v.x, v.y});
+}
+
 void FieldCodec<glm::vec3>::Read(const Value& v, glm::vec3& out, ReadContext& c) {
     ReadFloats(v, &out.x, 3, c);
 }

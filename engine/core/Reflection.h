@@ -255,6 +255,12 @@ struct FieldCodec<glm::vec2> : CopyByValue<glm::vec2> {
     static void Read(const Value& v, glm::vec2& out, ReadContext& c);
     static Value Write(const glm::vec2& v, WriteContext&);
 };
+/// A whole-number size or position: [x, y], each an integer.
+template <>
+struct FieldCodec<glm::ivec2> : CopyByValue<glm::ivec2> {
+    static void Read(const Value& v, glm::ivec2& out, ReadContext& c);
+    static Value Write(const glm::ivec2& v, WriteContext&);
+};
 template <>
 struct FieldCodec<glm::vec3> : CopyByValue<glm::vec3> {
     static void Read(const Value& v, glm::vec3& out, ReadContext& c);

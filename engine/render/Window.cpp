@@ -352,6 +352,13 @@ bool Window::PumpEvents(World& world) {
             }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
+                // The desktop's own keys for full screen: F11, and Alt+Enter, which the game
+                // then does not see as Return.
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                    (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    ToggleFullscreen();
+                    break;
+                }
                 device.Handle({Kind::KeyDown, {}, 0, KeyFromScancode(e.key.keysym.scancode)});
                 break;
             case SDL_KEYUP:
@@ -368,6 +375,13 @@ bool Window::PumpEvents(World& world) {
         (screen.Width() != size.x || screen.Height() != size.y || screen.PixelRatio() != PixelRatio()))
         screen.Resize(size.x, size.y, PixelRatio());
     return !s.closeRequested;
+}
+
+void Window::ToggleFullscreen() {
+    if (!_state->window) return;
+    const bool full = (SDL_GetWindowFlags(_state->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(_state->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
 }
 
 void Window::Present() {

@@ -53,6 +53,8 @@ public:
     bool PumpEvents(World& world);
     /// Shows the frame drawn since the last call.
     void Present();
+    /// Between a window and the whole screen (at the desktop's resolution); F11 and Alt+Enter.
+    void ToggleFullscreen();
 
     /// Drawable size in pixels, and pixels per point (2 on a high-density screen).
     glm::ivec2 DrawableSize() const;

@@ -19,4 +19,16 @@ std::string FormatThousands(int value) {
     return {reversed.rbegin(), reversed.rend()};
 }
 
+std::string FormatCompact(int value) {
+    const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+    if (magnitude < 1'000'000) return FormatThousands(value);
+    const bool billions = magnitude >= 1'000'000'000;
+    // Tenths of the unit, cut towards zero.
+    const int64_t tenths = magnitude / (billions ? 100'000'000 : 100'000);
+    std::string text = value < 0 ? "-" : "";
+    text += std::to_string(tenths / 10);
+    if (tenths % 10 != 0 && tenths < 1000) text += "." + std::to_string(tenths % 10);
+    return text + (billions ? "B" : "M");
+}
+
 }  // namespace engine

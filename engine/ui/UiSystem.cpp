@@ -118,6 +118,36 @@ const UiDrawList& UiSystem::BuildDrawList() {
     return _drawList;
 }
 
+std::vector<UiSystem::ElementOnScreen> UiSystem::ElementsOnScreen() {
+    CollectNodes();
+    std::vector<ElementOnScreen> elements;
+    elements.reserve(_nodes.size());
+    UiDrawList scratch;
+    UiDrawBuilder builder(scratch);
+    for (const Node& node : _nodes) {
+        // Drawn when one of its graphics appends triangles, exactly as the frame's draw list does.
+        scratch.Clear();
+        for (Graphic* graphic : node.object->GetComponents<Graphic>())
+            if (graphic->Enabled() && graphic->IsAlive()) graphic->Draw(builder, node.layout, node.alpha);
+        const UiRect& rect = node.layout.rect;
+        const glm::vec2 corners[] = {node.layout.ToWindow(rect.min), node.layout.ToWindow(rect.Max()),
+                                     node.layout.ToWindow({rect.min.x, rect.Max().y}),
+                                     node.layout.ToWindow({rect.Max().x, rect.min.y})};
+        glm::vec2 low = corners[0];
+        glm::vec2 high = corners[0];
+        for (const glm::vec2& corner : corners) {
+            low = glm::min(low, corner);
+            high = glm::max(high, corner);
+        }
+        // Parked wholly outside the window (a hidden marker), it shows nothing either.
+        const glm::vec2 window = _world.GetScreen().Size();
+        const bool onScreen = high.x > 0.f && high.y > 0.f && low.x < window.x && low.y < window.y;
+        elements.push_back(
+            {node.object, UiRect{low, high - low}, onScreen && !scratch.vertices.empty(), elements.size()});
+    }
+    return elements;
+}
+
 GameObject* UiSystem::RaycastTopmost(glm::vec2 windowPixel) {
     CollectNodes();
     for (auto it = _nodes.rbegin(); it != _nodes.rend(); ++it) {

@@ -29,6 +29,19 @@ public:
     /// hierarchy order. Valid until the next call.
     const UiDrawList& BuildDrawList();
 
+    /// One UI element of this frame as the player sees it: its rectangle's axis-aligned bounds
+    /// in window pixels (top-left origin) and whether it puts anything on the screen (draws
+    /// triangles at least partly inside the window).
+    struct ElementOnScreen {
+        const GameObject* object;
+        UiRect windowRect;
+        bool drawn;
+        /// Place in the frame's draw order among all visited elements (later draws over earlier).
+        size_t drawOrder;
+    };
+    /// Every element on an enabled root canvas this frame, in draw order.
+    std::vector<ElementOnScreen> ElementsOnScreen();
+
     /// The topmost touch-catching element under a window pixel: an image or label that catches
     /// touches, or a joystick's area, outside any group that lets touches through. Null for none.
     GameObject* RaycastTopmost(glm::vec2 windowPixel);

@@ -11,6 +11,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
@@ -36,6 +37,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.RegisterComponent<Canvas>("Canvas");
     registry.RegisterComponent<CanvasScaler>("CanvasScaler");
     registry.RegisterComponent<CanvasGroup>("CanvasGroup");
+    registry.RegisterComponent<ScaleToFit>("ScaleToFit");
     registry.RegisterComponent<Image>("Image");
     registry.RegisterComponent<Text>("Text");
     registry.RegisterComponent<Button>("Button");

@@ -1,6 +1,7 @@
 #include "framework/core/FrameworkCoreTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "framework/core/EditorSettings.h"
 #include "framework/core/Initializer.h"
 #include "framework/core/InputController.h"
 #include "framework/core/JsonManager.h"
@@ -18,6 +19,8 @@ namespace framework {
 
 void RegisterFrameworkCoreTypes(engine::TypeRegistry& registry) {
     registry.RegisterAsset<OrvaneSettings>("OrvaneSettings");
+    registry.RegisterAsset<ScreenshotToolSettings>("ScreenshotToolSettings");
+    registry.RegisterAsset<OrvaneEditorSettings>("OrvaneEditorSettings");
     registry.RegisterComponent<Initializer>("Initializer");
     registry.RegisterComponent<LoadingScreen>("LoadingScreen");
     registry.RegisterComponent<TimeManager>("TimeManager");

@@ -1,5 +1,7 @@
 #include "game/hunting/AimTimer.h"
 
+#include <glm/common.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -68,7 +70,11 @@ engine::Routine AimTimer::Timer() {
             // Screen points count pixels down from the top; the canvas counts them up from the bottom.
             const glm::vec2 p{screen.x, static_cast<float>(GetWorld().GetScreen().Height()) - screen.y};
             const engine::UiRect size = _timer->Rect();
-            _holder->SetAnchoredPosition({p.x - 0.5f * size.Width(), p.y - 0.5f * size.Height()});
+            // Kept wholly on the screen when the animal is near an edge.
+            const glm::vec2 window = GetWorld().GetScreen().Size();
+            const glm::vec2 corner{p.x - 0.5f * size.Width(), p.y - 0.5f * size.Height()};
+            const glm::vec2 highest = glm::max(window - size.size, glm::vec2(0.f));
+            _holder->SetAnchoredPosition(glm::clamp(corner, glm::vec2(0.f), highest));
         }
         co_await engine::WaitForNextFrame{};
     }

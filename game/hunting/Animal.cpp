@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenSystem.h"
+#include "framework/core/TapticManager.h"
 #include "game/hunting/AnimatorKeys.h"
 #include "game/hunting/LootController.h"
 #include "game/hunting/WanderAI.h"
@@ -35,6 +36,8 @@ void Animal::Die() {
     _lootController->ShowLoots();
     _collider->SetEnabled(false);
     if (auto* shake = CameraShake::Instance()) shake->ShakeCamera();
+    if (auto* taptic = framework::TapticManager::Instance())
+        taptic->Call(framework::TapticType::ImpactMedium);
     engine::Tweens(GetWorld())
         .DelayedCall(
             *this, _minDelay,

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/tween/NumberFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
@@ -47,6 +48,7 @@ void RifleShop::UpdateSelectButton() {
     const RifleProperties& rifle = PageRifle(*_current);
     // A price roll started for another page in this frame would otherwise land on this label.
     _priceCounter.Kill();
+    if (_missingText) _missingText->SetText("");
     const Rifle* equipped = Required(AimingController::Instance()).CurrentRifle();
     if (equipped && equipped->Properties() && equipped->Properties()->RifleType() == rifle.RifleType()) {
         _text->SetText("Selected");
@@ -59,7 +61,10 @@ void RifleShop::UpdateSelectButton() {
         return;
     }
     _priceCounter = engine::TweenCounter(*_text, 0, rifle.Price(), 0.f);
-    _btn->SetInteractable(SavedData().Money() >= rifle.Price());
+    const int money = SavedData().Money();
+    _btn->SetInteractable(money >= rifle.Price());
+    if (_missingText && money < rifle.Price())
+        _missingText->SetText("Need " + engine::FormatThousands(rifle.Price() - money) + " more");
 }
 
 ShopPanel::Parts RifleShop::PanelParts() const {

@@ -44,6 +44,7 @@ public:
             .Field("_current", &RifleShop::_current)
             .Field("_btn", &RifleShop::_btn)
             .Field("_text", &RifleShop::_text)
+            .Field("_missingText", &RifleShop::_missingText)
             .Field("_left", &RifleShop::_left)
             .Field("_right", &RifleShop::_right);
     }
@@ -108,6 +109,8 @@ private:
     engine::Ref<RifleUiProps> _current;
     engine::Ref<engine::Button> _btn;
     engine::Ref<engine::Text> _text;
+    // Under the buy button: how much money a rifle the player cannot pay for still needs.
+    engine::Ref<engine::Text> _missingText;
     engine::Ref<engine::Button> _left;
     engine::Ref<engine::Button> _right;
 

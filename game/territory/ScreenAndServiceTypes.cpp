@@ -4,7 +4,10 @@
 #include "game/territory/AnalyticsManager.h"
 #include "game/territory/AreaUnlockedScreen.h"
 #include "game/territory/CameraShake.h"
+#include "game/territory/GameFeedback.h"
 #include "game/territory/LoseScreen.h"
+#include "game/territory/MoveHint.h"
+#include "game/territory/PauseMenu.h"
 #include "game/territory/ProgressBar.h"
 #include "game/territory/Rotation.h"
 #include "game/territory/Services.h"
@@ -22,6 +25,9 @@ void RegisterScreenAndServiceTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<CameraShake>("CameraShake");
     registry.RegisterComponent<Rotation>("Rotation");
     registry.RegisterComponent<SettingsPanel>("SettingsPanel");
+    registry.RegisterComponent<PauseMenu>("PauseMenu");
+    registry.RegisterComponent<GameFeedback>("GameFeedback");
+    registry.RegisterComponent<MoveHint>("MoveHint");
     registry.RegisterComponent<AreaUnlockedScreen>("AreaUnlockedScreen");
     registry.RegisterComponent<Services>("Services");
     registry.RegisterComponent<AnalyticsManager>("AnalyticsManager");

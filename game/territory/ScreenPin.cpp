@@ -1,10 +1,15 @@
 #include "game/territory/ScreenPin.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 
 namespace game {
 
@@ -30,6 +35,32 @@ void ScreenPin::LateUpdate() {
     }
     _rect->SetAnchoredPosition(_rect->AnchoredPositionAtWindowPoint({screen.x, screen.y}));
     own.SetLocalScale(glm::vec3(_target->LossyScale().x / _referenceScale));
+    KeepOnScreen();
+}
+
+void ScreenPin::KeepOnScreen() {
+    const engine::UiLayout layout = _rect->Layout();
+    const engine::UiRect& rect = layout.rect;
+    const glm::vec2 a = layout.ToWindow(rect.min);
+    const glm::vec2 b = layout.ToWindow(rect.Max());
+    const glm::vec2 low = glm::min(a, b);
+    const glm::vec2 high = glm::max(a, b);
+    const float scale = layout.canvasScale;
+    const glm::vec2 window = GetWorld().GetScreen().Size();
+    const glm::vec2 roomLow{_screenMargin * scale, std::max(_topClearance, _screenMargin) * scale};
+    const glm::vec2 roomHigh =
+        window - glm::vec2(_screenMargin, std::max(_bottomClearance, _screenMargin)) * scale;
+    glm::vec2 shift{0.f};
+    for (int axis = 0; axis < 2; ++axis) {
+        // Too big for the room: its low edge goes to the room's.
+        if (low[axis] < roomLow[axis] || high[axis] - low[axis] > roomHigh[axis] - roomLow[axis])
+            shift[axis] = roomLow[axis] - low[axis];
+        else if (high[axis] > roomHigh[axis])
+            shift[axis] = roomHigh[axis] - high[axis];
+    }
+    if (shift == glm::vec2(0.f) || scale <= 0.f) return;
+    // Window pixels run down the screen; canvas units run up it.
+    _rect->SetAnchoredPosition(_rect->AnchoredPosition() + glm::vec2(shift.x, -shift.y) / scale);
 }
 
 }  // namespace game

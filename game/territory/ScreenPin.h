@@ -3,7 +3,8 @@
 // how labels of world displays (a purchase zone's counter) are drawn with screen-space canvases.
 // The element takes the target's scale relative to its first one, so that it shrinks and grows
 // with it, and collapses while the target is inactive or behind the camera. Runs after the
-// per-frame calls, with the other followers.
+// per-frame calls, with the other followers. A label whose point is near or past an edge of the
+// screen is held inside it, a margin from each edge and clear of the HUD's band at the top.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -20,16 +21,30 @@ namespace game {
 class ScreenPin : public engine::Component {
 public:
     static void Reflect(auto& type) {
-        type.Field("_target", &ScreenPin::_target).Field("_offset", &ScreenPin::_offset);
+        type.Field("_target", &ScreenPin::_target)
+            .Field("_offset", &ScreenPin::_offset)
+            .Field("_screenMargin", &ScreenPin::_screenMargin)
+            .Field("_topClearance", &ScreenPin::_topClearance);
     }
 
     void Start() override;
     void LateUpdate() override;
 
+    /// Canvas units above the bottom edge that every label keeps clear for a hint shown there
+    /// (0 when none is).
+    static void SetBottomClearance(float units) { _bottomClearance = units; }
+
 private:
+    /// Moves the element by the least that puts its rectangle inside the room left for it.
+    void KeepOnScreen();
+
     engine::Ref<engine::Transform> _target;
     // Added to the target's world position.
     glm::vec3 _offset{0.f};
+    // Canvas units kept free at the screen's edges, and below its top edge for the HUD.
+    float _screenMargin = 16.f;
+    float _topClearance = 0.f;
+    static inline float _bottomClearance = 0.f;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;
     float _referenceScale = 1.f;

@@ -25,6 +25,7 @@ public:
     /// Shows the panel with each switch on when its volume is above 0.
     void Open();
     void Close();
+    bool IsOpen() const { return _panel && _panel->ActiveSelf(); }
 
     void Start() override;
     void OnDestroy() override;

@@ -27,6 +27,9 @@ public:
             .Field("_offset", &Spawner::_offset);
     }
 
+    /// The animal it spawns (a template), if any.
+    const engine::GameObject* AnimalTemplate() const { return _animalTemplate.Get(); }
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,12 +1,17 @@
 #include "game/territory/UIManager.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/tween/NumberFormat.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "game/territory/MoneyFeedbackUI.h"
 #include "game/territory/SavedData.h"
 #include "game/territory/SceneSingleton.h"
@@ -21,7 +26,33 @@ std::string GeneralNumber(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-/// Fades a label's alpha, grows its rectangle from nothing and lifts it by `rise` canvas units.
+/// A counter's grouped text, shortened once it has seven digits ("1,234,567" → "1.2M") so that
+/// it stays inside its counter.
+std::string Shortened(const std::string& grouped) {
+    std::string digits;
+    for (char c : grouped)
+        if (c != ',') digits.push_back(c);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() ? engine::FormatCompact(value)
+                                                                        : grouped;
+}
+
+/// The highest anchored y at which a label of this vertical scale still lies below the top of the
+/// screen, from where its pivot is now (no limit off a canvas).
+float HighestAnchoredY(const engine::RectTransform& rect, float scale) {
+    // Off any canvas there is no screen to keep inside.
+    if (!rect.RootCanvas()) return std::numeric_limits<float>::max();
+    const engine::UiLayout layout = rect.Layout();
+    if (layout.canvasScale <= 0.f) return std::numeric_limits<float>::max();
+    // Window pixels run down from the top; canvas units run up.
+    const float pivotFromTop = layout.ToWindow({0.f, 0.f}).y / layout.canvasScale;
+    const float above = (1.f - rect.Pivot().y) * rect.Rect().size.y * scale;
+    return rect.AnchoredPosition().y + pivotFromTop - above;
+}
+
+/// Fades a label's alpha, grows its rectangle from nothing and lifts it by `rise` canvas units,
+/// no higher than the top of the screen.
 engine::TweenHandle PopUp(engine::World& world, engine::Text& text, engine::RectTransform& rect,
                           const glm::vec3& fullScale, float rise, float duration) {
     engine::TweenSystem& tweens = engine::Tweens(world);
@@ -30,7 +61,7 @@ engine::TweenHandle PopUp(engine::World& world, engine::Text& text, engine::Rect
         text, [label] { return label->Alpha(); }, [label](float a) { label->SetAlpha(a); }, 0.f, duration);
     tweens.Scale(rect.GetTransform(), fullScale, duration * 0.25f);
     engine::RectTransform* r = &rect;
-    const float endY = rect.AnchoredPosition().y + rise;
+    const float endY = std::min(rect.AnchoredPosition().y + rise, HighestAnchoredY(rect, fullScale.y));
     return tweens.To(
         rect, [r] { return r->AnchoredPosition().y; },
         [r](float y) {
@@ -100,7 +131,7 @@ void UIManager::StartCounter(engine::TweenHandle& running, engine::Text& label, 
     engine::Text* target = &label;
     running =
         engine::Tweens(GetWorld()).Counter(label, from, to, duration, [target](const std::string& text) {
-            target->SetText(text);
+            target->SetText(Shortened(text));
         });
 }
 

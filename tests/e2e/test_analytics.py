@@ -30,7 +30,7 @@ class LaunchAnalyticsTest(ProgramTest):
         env = {"HUNTFIELD_ASSETS": self.assets_with_analytics()}
         data_dir = self.path("save")
         for run in range(2):
-            result = self.run_binary("--headless", "--frames", "60", "--data-dir", data_dir, env=env)
+            result = self.run_binary("--headless", "--verbose", "--frames", "60", "--data-dir", data_dir, env=env)
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertIn("Facebook initialized.", result.stderr)
             self.assertIn("GameAnalytics sent custom event AppLaunch", result.stderr)

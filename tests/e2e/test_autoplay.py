@@ -51,7 +51,7 @@ def rifles():
 def run(save, seconds, seed=1, extra=()):
     """(state as {key: value}, stderr) of a headless autoplay run on `save`."""
     state = os.path.join(save + "-state.json")
-    args = [BINARY, "--headless", "--autoplay", "--seconds", str(seconds), "--seed", str(seed),
+    args = [BINARY, "--headless", "--verbose", "--autoplay", "--seconds", str(seconds), "--seed", str(seed),
             "--state-out", state, "--data-dir", save, *extra]
     environment = dict(os.environ)
     environment.pop("HUNTFIELD_ASSETS", None)

@@ -61,7 +61,7 @@ class DamagedSaveTest(unittest.TestCase):
         state = os.path.join(self.dir, "state.json")
         environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.dir, "xdg"))
         environment.pop("HUNTFIELD_ASSETS", None)
-        result = subprocess.run([BINARY, "--headless", "--frames", str(FRAMES), "--data-dir", self.save,
+        result = subprocess.run([BINARY, "--headless", "--verbose", "--frames", str(FRAMES), "--data-dir", self.save,
                                  "--state-out", state], capture_output=True, text=True, timeout=60,
                                 env=environment)
         self.assertEqual(result.returncode, status, result.stderr)

@@ -35,6 +35,10 @@ class InstallTest(ProgramTest):
         self.assertEqual(desktop["Exec"], "huntfield")
         self.assertEqual(desktop["Icon"], "huntfield")
         self.assertIn("Game;", desktop["Categories"])
+        validated = subprocess.run(["desktop-file-validate", os.path.join(prefix, "share/applications/huntfield.desktop")],
+                                   capture_output=True, text=True)
+        self.assertEqual(validated.returncode, 0, validated.stdout + validated.stderr)
+        self.assertEqual(validated.stdout + validated.stderr, "", "no hints either")
 
         with open(os.path.join(prefix, "share/icons/hicolor/256x256/apps/huntfield.png"), "rb") as f:
             head = f.read(24)

@@ -13,10 +13,18 @@ BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", 
 
 FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--autoplay", "--screenshot",
          "--screenshot-frame", "--state-out", "--dump-objects", "--stats", "--log", "--mute", "--debug-draw",
-         "--width", "--height", "--version", "--help"]
+         "--width", "--height", "--verbose", "--version", "--help"]
 
 OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persistent": bool, "scene": str,
                "position": list, "components": list, "children": list}
+UI_KEYS = {"screenRect", "drawn", "drawOrder"}
+
+
+def walk(objects):
+    """Every object of a dumped tree, depth first."""
+    for o in objects:
+        yield o
+        yield from walk(o["children"])
 
 
 def project_version():
@@ -105,10 +113,38 @@ class InputScriptTest(ProgramTest):
         self.assertEqual(result.returncode, 2)
         self.assertIn(self.path("absent.txt"), result.stderr)
 
-    def test_scripted_escape_ends_the_run_on_its_frame(self):
+    def test_scripted_escape_on_the_loading_screen_ends_the_run_on_its_frame(self):
         script = self.write("input.txt", "0 down 100 200\n1 move 120 200\n2 up\n3 key escape\n")
         stats = self.stats(self.headless("--frames", "100", "--stats", "--input", script).stdout)
         self.assertEqual(stats["frames"], 4)
+
+    def test_escape_in_the_game_opens_the_pause_menu_whose_quit_asks_first(self):
+        def run(script):
+            dump = self.path("objects.json")
+            result = self.headless("--frames", "300", "--stats", "--dump-objects", dump, "--data-dir", self.path("save"),
+                                   "--input", self.write("input.txt", script))
+            with open(dump) as f:
+                return self.stats(result.stdout)["frames"], {o["name"]: o for o in walk(json.load(f))}
+
+        def centre(o):
+            x, y, w, h = o["screenRect"]
+            return f"{x + w / 2:.0f} {y + h / 2:.0f}"
+
+        frames, paused = run("150 key escape\n")
+        self.assertEqual(frames, 300, "the menu does not quit")
+        self.assertTrue(paused["Pause"]["drawn"] and paused["Pause"]["active"])
+        quit_at = centre(next(o for o in walk([paused["Pause"]]) if o["name"] == "Quit"))
+
+        frames, asked = run(f"150 key escape\n160 down {quit_at}\n162 up\n")
+        self.assertEqual(frames, 300, "Quit asks first")
+        self.assertTrue(asked["Quit Confirm"]["active"])
+        confirm_at = centre(next(o for o in walk([asked["Quit Confirm"]]) if o["name"] == "Quit"))
+
+        frames, _ = run(f"150 key escape\n160 down {quit_at}\n162 up\n170 down {confirm_at}\n172 up\n")
+        self.assertEqual(frames, 173, "confirmed, the run ends on the frame of the click")
+
+        frames, resumed = run("150 key escape\n160 key escape\n")
+        self.assertFalse(resumed["Pause"]["active"], "a second Escape resumes")
 
 
 class HeadlessRunTest(ProgramTest):
@@ -116,7 +152,12 @@ class HeadlessRunTest(ProgramTest):
         self.assertIsInstance(objects, list, where)
         for index, o in enumerate(objects):
             at = f"{where}/{index}"
-            self.assertEqual(set(o), set(OBJECT_KEYS), at)
+            # UI elements add their place on the screen.
+            self.assertEqual(set(o) - UI_KEYS, set(OBJECT_KEYS), at)
+            if "screenRect" in o:
+                self.assertEqual(len(o["screenRect"]), 4, at)
+                self.assertIsInstance(o["drawn"], bool, at)
+                self.assertEqual("drawOrder" in o, o["drawn"], at)
             for key, kind in OBJECT_KEYS.items():
                 self.assertIsInstance(o[key], kind, f"{at}/{key}")
             self.assertEqual(len(o["position"]), 3, at)
@@ -179,8 +220,9 @@ class HeadlessRunTest(ProgramTest):
         version = project_version()
         self.assertEqual(lines[0], f"huntfield {version} started")
         self.assertEqual(lines[-1], "huntfield stopped after 30 frames")
-        # The same lines reach the console.
-        console = result.stderr.splitlines()
+        # Information lines stay off the console unless asked for.
+        self.assertNotIn(lines[0], result.stderr.splitlines())
+        console = self.headless("--frames", "30", "--verbose").stderr.splitlines()
         self.assertIn(lines[0], console)
         self.assertIn(lines[-1], console)
 
@@ -210,6 +252,11 @@ class AssetRootTest(ProgramTest):
         found = self.run_binary("--headless", "--frames", "1", binary=copy,
                                 env={"HUNTFIELD_ASSETS": os.path.join(ROOT, "assets")})
         self.assertEqual(found.returncode, 0, found.stderr)
+
+        # A setting that points nowhere is warned about; the assets beside the binary still serve.
+        astray = self.run_binary("--headless", "--frames", "1", env={"HUNTFIELD_ASSETS": self.path("nowhere")})
+        self.assertEqual(astray.returncode, 0, astray.stderr)
+        self.assertIn(f"HUNTFIELD_ASSETS ({self.path('nowhere')}) is not a folder", astray.stderr)
 
         # An installed layout: <prefix>/bin/huntfield with <prefix>/share/huntfield/assets.
         shutil.copytree(os.path.join(ROOT, "assets"), self.path("elsewhere/share/huntfield/assets"))

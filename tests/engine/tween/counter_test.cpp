@@ -38,6 +38,28 @@ TEST(FormatThousands, GroupsByCommaWhateverTheLocale) {
     std::setlocale(LC_ALL, previous.c_str());
 }
 
+TEST(FormatCompact, ShortensFromAMillionWithoutOverstating) {
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {999999, "999,999"},
+        {1000000, "1M"},
+        {1234567, "1.2M"},
+        {1999999, "1.9M"},
+        {25000000, "25M"},
+        {99950000, "99.9M"},
+        {123456789, "123M"},
+        {1500000000, "1.5B"},
+        {INT_MAX, "2.1B"},
+        {-1234567, "-1.2M"},
+        {INT_MIN, "-2.1B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatCompact(c.value), c.text) << c.value;
+}
+
 /// Parses the grouped text back, failing on anything malformed.
 int Parse(const std::string& text) {
     std::string digits;

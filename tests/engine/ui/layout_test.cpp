@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaleToFit.h"
 
 namespace engine::test {
 namespace {
@@ -133,6 +134,40 @@ TEST(UiCanvases, ThoseMadeBeforeTheSystemAndThoseReactivatedAreDrawnInHierarchyO
     EXPECT_EQ(colours(), (std::vector<glm::vec4>{{1.f, 0.f, 0.f, 1.f}, {0.f, 1.f, 0.f, 1.f}}));
     early->GetComponent<Canvas>()->SetEnabled(false);
     EXPECT_EQ(colours().size(), 1u);
+}
+
+TEST_F(LayoutTest, ScaleToFitShrinksAPanelIntoShortOrNarrowWindowsAndNeverGrowsIt) {
+    // A panel 1000 x 1400 units with a 24-unit margin, in a stretched container on a canvas of
+    // one unit a pixel.
+    RectTransform* fit = Element("Fit", nullptr, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    auto* fitter = fit->GetGameObject().AddComponent<ScaleToFit>();
+    fitter->SetContentSize({1000.f, 1400.f});
+    fitter->SetMargin(24.f);
+    Element("Panel", &fit->GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 1400.f});
+    const struct {
+        int width, height;
+        float scale;
+    } cases[] = {
+        {1280, 720, (720.f - 48.f) / 1400.f},  // landscape: the height decides
+        {400, 2000, (400.f - 48.f) / 1000.f},  // tall and narrow: the width decides
+        {2560, 3000, 1.f},                     // room to spare: full size
+        {40, 40, 0.f},                         // no room at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        world.GetScreen().Resize(c.width, c.height);
+        world.RunFrame(1.0 / 60.0);
+        EXPECT_NEAR(fit->GetTransform().LocalScale().x, c.scale, 1e-5f);
+        EXPECT_NEAR(fit->GetTransform().LocalScale().y, c.scale, 1e-5f);
+        if (c.scale > 0.f) {
+            const UiLayout panel = ComputeLayout(*world.Find("Panel"));
+            const glm::vec2 low = panel.ToWindow({panel.rect.min.x, panel.rect.Max().y});
+            const glm::vec2 high = panel.ToWindow({panel.rect.Max().x, panel.rect.min.y});
+            EXPECT_GE(std::min(low.x, low.y), 24.f - 1e-3f) << "inside the margin";
+            EXPECT_LE(high.x, static_cast<float>(c.width) - 24.f + 1e-3f);
+            EXPECT_LE(high.y, static_cast<float>(c.height) - 24.f + 1e-3f);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
@@ -223,14 +225,17 @@ TEST_F(AimingTest, TheCountdownCountsToAHundredOverTheTarget) {
     EXPECT_GT(count, 50);
     EXPECT_LT(count, 100);
     EXPECT_NEAR(Get<engine::Image>("Fill").FillAmount(), 0.5f + kExactFrame, 0.07f);
-    // The widget's centre sits on the screen point 3 units above the target (canvas y up).
+    // The widget's centre sits on the screen point 3 units above the target (canvas y up), held
+    // wholly on the screen when that point is near an edge.
     const engine::Camera& camera = Get<engine::Camera>("Main Camera");
     const glm::vec3 screen = camera.WorldToScreenPoint(goat.GetTransform().Position() + glm::vec3(0, 3, 0));
     const glm::vec2 holder = Get<engine::RectTransform>("Holder").AnchoredPosition();
     const engine::UiRect size = Get<engine::RectTransform>("Countdown").Rect();
-    EXPECT_NEAR(holder.x + size.Width() * 0.5f, screen.x, 0.5f);
-    EXPECT_NEAR(holder.y + size.Height() * 0.5f, static_cast<float>(world->GetScreen().Height()) - screen.y,
-                0.5f);
+    const glm::vec2 window = world->GetScreen().Size();
+    const glm::vec2 point{screen.x, window.y - screen.y};
+    const glm::vec2 expected = glm::clamp(point, size.size * 0.5f, window - size.size * 0.5f);
+    EXPECT_NEAR(holder.x + size.Width() * 0.5f, expected.x, 0.5f);
+    EXPECT_NEAR(holder.y + size.Height() * 0.5f, expected.y, 0.5f);
 }
 
 TEST_F(AimingTest, TheRangeCircleHasTheNegatedRangeAndKeepsStill) {

@@ -417,6 +417,14 @@ TEST_F(RifleShopPrefabTest, WalkingInOpensTheShopWhoseButtonsPageBuyEquipAndClos
     EXPECT_TRUE(Named("Page Optic").ActiveSelf());
     EXPECT_FALSE(Named("Page Default").ActiveSelf());
     EXPECT_EQ(Label(), engine::FormatThousands(opticPrice));
+    EXPECT_EQ(Get<engine::Text>("Missing").GetText(), "") << "affordable: nothing is missing";
+    Click("Right");
+    Frames(1);
+    const int sniperPrice = shop.Current()->Properties()->Price();
+    EXPECT_EQ(Get<engine::Text>("Missing").GetText(),
+              "Need " + engine::FormatThousands(sniperPrice - opticPrice) + " more");
+    Click("Left");
+    Frames(1);
     const float damage = shop.Current()->Properties()->DamagePoints() * shop.DamageMultiplier();
     const auto segment = [&](int i) {
         engine::Transform* fill =

@@ -31,7 +31,9 @@ protected:
         for (const char* file :
              {"prefabs/WinScreen.json", "prefabs/LoseScreen.json", "prefabs/SettingsPanel.json",
               "prefabs/ProgressBar.json", "prefabs/Weathervane.json", "resources/CameraShake.json",
-              "fonts/DejaVuSans-Bold.ttf"})
+              "fonts/DejaVuSans-Bold.ttf", "sprites/JoystickBase.png", "sprites/JoystickKnob.png",
+              "sprites/Panel.png", "sprites/ButtonGreen.png", "sprites/ButtonOrange.png",
+              "sounds/Click.wav", "sounds/Coin.wav", "sounds/Till.wav", "sounds/AreaOpen.wav"})
             assets.Write(file, ReadSource(std::string("assets/") + file));
     }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <set>
@@ -5,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/territory/MoneyFeedbackUI.h"
 #include "game/territory/UIManager.h"
 #include "tests/game/territory/TerritoryFixture.h"
@@ -170,7 +172,12 @@ TEST_F(HudTest, MoneyLabelShowsTheSignedValueRisesFadesAndReturns) {
         EXPECT_LT(label.Text()->Alpha(), 1.f);
         RunFor(0.55);
         EXPECT_FALSE(label.GetGameObject().ActiveSelf());
-        EXPECT_FLOAT_EQ(label.Rect()->AnchoredPosition().y, 600.f) << "rose 400 units";
+        // It rises 400 units, no higher than where its top meets the top of the screen.
+        const engine::UiLayout layout = label.Rect()->Layout();
+        const float top = layout.ToWindow({0.f, layout.rect.Max().y}).y;
+        const float risen = label.Rect()->AnchoredPosition().y - 200.f;
+        EXPECT_TRUE(std::abs(risen - 400.f) < 1e-3f || (risen < 400.f && std::abs(top) < 0.5f))
+            << "rose " << risen << " units, its top at " << top;
         EXPECT_EQ(label.Text()->Alpha(), 1.f) << "opaque again in the queue";
         EXPECT_EQ(hud.FreeMoneyLabels(), 16);
     }

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include <glm/common.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkProgressCounter.h"
 #include "tests/game/hunting/HuntingFixture.h"
@@ -371,11 +374,19 @@ TEST_F(PurchaseZonePrefabTest, TheHunterBuysTheChunkThroughTheZoneAndItsCounterS
     EXPECT_NEAR(Named("Board").GetTransform().Position().x, 1.f, 1e-4f)
         << "held at the zone's end nearest him";
 
-    // The counter's labels stand over the board on the screen, and fold away behind the camera.
+    // The counter's labels stand over the board on the screen, held inside it (a margin from
+    // each edge, below the HUD's band at the top) when the board is near or past an edge, and
+    // fold away behind the camera.
     const auto onScreen = [&] {
-        const glm::vec3 expected =
+        const glm::vec3 board =
             engine::Camera::Main(*world)->WorldToScreenPoint(Named("Board").GetTransform().Position());
-        const glm::vec2 centre = Get<engine::RectTransform>("Counter UI").LocalToWindow({0.f, 0.f});
+        const engine::UiLayout layout = Get<engine::RectTransform>("Counter UI").Layout();
+        const glm::vec2 half = layout.rect.size * 0.5f * layout.canvasScale;
+        const float margin = 16.f * layout.canvasScale;
+        const glm::vec2 lowest{margin + half.x, 340.f * layout.canvasScale + half.y};
+        const glm::vec2 highest = world->GetScreen().Size() - glm::vec2(margin) - half;
+        const glm::vec2 expected = glm::clamp(glm::vec2(board.x, board.y), lowest, highest);
+        const glm::vec2 centre = layout.ToWindow({0.f, 0.f});
         EXPECT_NEAR(centre.x, expected.x, 0.5f);
         EXPECT_NEAR(centre.y, expected.y, 0.5f);
     };

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioSettingsManager.h"
 #include "framework/audio/FrameworkAudioTypes.h"
@@ -261,10 +262,15 @@ protected:
         BootWithUi();
         Store().SetInt("Goat", 1);  // opened in an earlier run
         Load(R"({"id": "chunks", "name": "Chunks", "components": [{"type": "ChunkManager",
-                   "chunks": ["@main", "@goat", "@fox"]}]},
+                   "chunks": ["@main", "@goat", "@fox", "@wolf"]}]},
                 {"id": "main", "name": "Main", "components": [{"type": "Chunk", "_chunkID": "Main"}]},
                 {"id": "goat", "name": "GoatArea", "components": [{"type": "Chunk", "_chunkID": "Goat"}]},
                 {"id": "fox", "name": "FoxArea", "components": [{"type": "Chunk", "_chunkID": "Fox"}]},
+                {"id": "wolf", "name": "Wolf_2", "components": [{"type": "Chunk", "_chunkID": "Wolf",
+                   "_spawner": "@wolfSpawner"}], "children": [
+                  {"id": "wolfSpawner", "name": "Spawner", "components": [{"type": "Spawner", "_chunk": "@wolf",
+                     "_animalTemplate": "@wolfTemplate", "_maxCount": 0}]},
+                  {"id": "wolfTemplate", "name": "Wolf", "active": false}]},
                 {"name": "Hunter", "tag": "Player", "position": [5, 0, 7]},
                 {"prefab": "WinScreen"})");
         Frames(2);
@@ -280,6 +286,7 @@ TEST_F(AreaUnlockedScreenTest, AnAreaOpenedDuringPlayShowsTheWinScreenOverTheHun
     ASSERT_TRUE(Named("Screen").ActiveSelf());
     EXPECT_EQ(Named("WinParticles").GetTransform().Position(), glm::vec3(5.f, 1.5f, 7.f));
     EXPECT_TRUE(Get<engine::ParticleSystem>("WinParticles").IsPlaying());
+    EXPECT_EQ(Get<engine::Text>("Area Label").GetText(), "FoxArea area opened!") << "no spawner, no animal";
     RunFor(2.5);
     EXPECT_FLOAT_EQ(Get<engine::CanvasGroup>("UnlockNote").Alpha(), 1.f);
 
@@ -287,6 +294,14 @@ TEST_F(AreaUnlockedScreenTest, AnAreaOpenedDuringPlayShowsTheWinScreenOverTheHun
     EXPECT_FALSE(Named("Screen").ActiveSelf());
     Frames(10);
     EXPECT_FALSE(Named("Screen").ActiveSelf()) << "the same area never shows it twice";
+}
+
+TEST_F(AreaUnlockedScreenTest, TheWinScreenNamesTheAreaAndTheAnimalItHolds) {
+    StartMap();
+    Get<Chunk>("Wolf_2").Activate(true, nullptr);
+    Frames(1);
+    ASSERT_TRUE(Named("Screen").ActiveSelf());
+    EXPECT_EQ(Get<engine::Text>("Area Label").GetText(), "Wolf 2 area opened: hunt the Wolf!");
 }
 
 }  // namespace

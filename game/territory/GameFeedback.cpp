@@ -1,0 +1,77 @@
+#include "game/territory/GameFeedback.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "framework/core/TapticManager.h"
+#include "framework/data/DataManager.h"
+
+namespace game {
+namespace {
+
+engine::Ref<GameFeedback> g_instance;
+
+// Seconds of real time between two of the same sound, so that a purchase paid in many small
+// steps ticks rather than roars.
+constexpr double kCoinSpacing = 0.12;
+constexpr double kTillSpacing = 0.6;
+constexpr double kStepPulseSpacing = 0.25;
+
+}  // namespace
+
+GameFeedback* GameFeedback::Instance() {
+    return g_instance.Get();
+}
+
+void GameFeedback::Awake() {
+    g_instance = this;
+}
+
+void GameFeedback::Start() {
+    // Every button of the scene, shown or not, clicks when pressed.
+    for (engine::Button* button : GetWorld().FindObjectsOfType<engine::Button>(true)) {
+        engine::Ref<engine::AudioSource> click = _click;
+        _buttons.emplace_back(button, button->OnClick().Add([click] {
+            if (engine::AudioSource* source = click.Get()) source->Play();
+        }));
+    }
+}
+
+void GameFeedback::OnDestroy() {
+    for (auto& [button, id] : _buttons)
+        if (engine::Button* live = button.Get()) live->OnClick().Remove(id);
+    _buttons.clear();
+}
+
+void GameFeedback::Play(engine::AudioSource* source, double& lastStart, double now, double spacing) {
+    if (!source || (lastStart >= 0.0 && now - lastStart < spacing)) return;
+    lastStart = now;
+    source->Play();
+}
+
+void GameFeedback::Update() {
+    framework::DataManager* data = framework::DataManager::Instance();
+    if (!data) return;
+    const int money = data->DataContainer().Money();
+    const double now = GetWorld().GetTime().RealTimeSinceStart();
+    if (_money && money != *_money) {
+        Play(_coin.Get(), _lastCoin, now, kCoinSpacing);
+        if (money > *_money) {
+            Play(_till.Get(), _lastTill, now, kTillSpacing);
+        } else if (_lastStep < 0.0 || now - _lastStep >= kStepPulseSpacing) {
+            _lastStep = now;
+            Pulse(framework::TapticType::ImpactLight);
+        }
+    }
+    _money = money;
+}
+
+void GameFeedback::AreaOpened() {
+    if (_fanfare) _fanfare->Play();
+    Pulse(framework::TapticType::NotificationSuccess);
+}
+
+void GameFeedback::Pulse(framework::TapticType type) {
+    if (framework::TapticManager* taptic = framework::TapticManager::Instance()) taptic->Call(type);
+}
+
+}  // namespace game

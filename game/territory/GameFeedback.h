@@ -1,0 +1,57 @@
+#pragma once
+// The small sounds and haptic pulses a casual player expects: a click on every button, a coin
+// when money is paid or earned, the till at a sale, a fanfare and a pulse when an area opens,
+// and a light pulse with each step of a purchase. Money is watched from frame to frame, so
+// that every way of paying or earning sounds alike.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "framework/core/TapticClient.h"
+
+namespace game {
+
+class GameFeedback : public engine::Component {
+public:
+    static void Reflect(auto& type) {
+        type.Field("_click", &GameFeedback::_click)
+            .Field("_coin", &GameFeedback::_coin)
+            .Field("_till", &GameFeedback::_till)
+            .Field("_fanfare", &GameFeedback::_fanfare);
+    }
+
+    /// The scene's live one, if any.
+    static GameFeedback* Instance();
+
+    /// The fanfare and a success pulse.
+    void AreaOpened();
+    /// A pulse through the framework's haptics, when they are on.
+    static void Pulse(framework::TapticType type);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    /// Plays a sound unless it started less than `spacing` seconds of real time ago.
+    static void Play(engine::AudioSource* source, double& lastStart, double now, double spacing);
+
+    engine::Ref<engine::AudioSource> _click;
+    engine::Ref<engine::AudioSource> _coin;
+    engine::Ref<engine::AudioSource> _till;
+    engine::Ref<engine::AudioSource> _fanfare;
+
+    std::optional<int> _money;
+    double _lastCoin = -1.0;
+    double _lastTill = -1.0;
+    double _lastStep = -1.0;
+    std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::HandlerId>> _buttons;
+};
+
+}  // namespace game

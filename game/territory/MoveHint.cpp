@@ -1,0 +1,34 @@
+#include "game/territory/MoveHint.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/World.h"
+#include "engine/prefs/Preferences.h"
+#include "game/territory/ScreenPin.h"
+
+namespace game {
+
+void MoveHint::Start() {
+    _done = engine::Preferences::Of(GetWorld()).GetInt(DoneKey) == 1;
+    if (_hint) _hint->SetActive(!_done);
+    ScreenPin::SetBottomClearance(_done ? 0.f : _keepClear);
+}
+
+void MoveHint::OnDestroy() {
+    ScreenPin::SetBottomClearance(0.f);
+}
+
+void MoveHint::Update() {
+    if (_done) return;
+    const engine::GameObject* hunter = GetWorld().FindWithTag("Player");
+    if (!hunter) return;
+    const glm::vec3 at = hunter->GetTransform().Position();
+    if (!_startPosition) _startPosition = at;
+    if (glm::distance(at, *_startPosition) < LearntDistance) return;
+    _done = true;
+    engine::Preferences::Of(GetWorld()).SetInt(DoneKey, 1);
+    if (_hint) _hint->SetActive(false);
+    ScreenPin::SetBottomClearance(0.f);
+}
+
+}  // namespace game

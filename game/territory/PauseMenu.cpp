@@ -1,0 +1,96 @@
+#include "game/territory/PauseMenu.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "framework/core/TimeManager.h"
+#include "game/hunting/RifleShop.h"
+#include "game/hunting/Shops.h"
+#include "game/territory/RentalShop.h"
+
+namespace game {
+namespace {
+
+engine::Ref<PauseMenu> g_instance;
+
+}  // namespace
+
+PauseMenu* PauseMenu::Instance() {
+    return g_instance.Get();
+}
+
+void PauseMenu::Awake() {
+    g_instance = this;
+}
+
+void PauseMenu::Start() {
+    auto listen = [this](engine::Ref<engine::Button>& button, std::function<void()> call) {
+        if (button) _handlers.emplace_back(button, button->OnClick().Add(std::move(call)));
+    };
+    listen(_resumeButton, [this] { Resume(); });
+    listen(_settingsButton, [this] {
+        _menu->SetActive(false);
+        if (_settings) _settings->Open();
+    });
+    listen(_quitButton, [this] { ShowConfirm(true); });
+    listen(_confirmQuitButton, [this] { GetWorld().RequestQuit(0); });
+    listen(_cancelQuitButton, [this] { ShowConfirm(false); });
+    _menu->SetActive(false);
+    ShowConfirm(false);
+}
+
+void PauseMenu::OnDestroy() {
+    for (auto& [button, id] : _handlers)
+        if (engine::Button* live = button.Get()) live->OnClick().Remove(id);
+    _handlers.clear();
+    if (_pausing)
+        if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(false);
+}
+
+void PauseMenu::Open() {
+    _menu->SetActive(true);
+    ShowConfirm(false);
+    ApplyPause();
+}
+
+void PauseMenu::Resume() {
+    _menu->SetActive(false);
+    ShowConfirm(false);
+    ApplyPause();
+}
+
+void PauseMenu::ShowConfirm(bool shown) {
+    if (_confirm) _confirm->SetActive(shown);
+}
+
+void PauseMenu::Back() {
+    if (_confirm && _confirm->ActiveSelf()) return ShowConfirm(false);
+    if (IsOpen()) return Resume();
+    if (RifleShop* shop = RifleShop::Instance(); shop && shop->IsInShop()) return shop->CloseShop();
+    if (RentalShop* shop = RentalShop::Instance(); shop && shop->IsInShop()) return shop->CloseShop();
+    if (_settings && _settings->IsOpen()) return _settings->Close();
+    Open();
+}
+
+void PauseMenu::Update() {
+    if (GetWorld().GetInput().KeyPressed(engine::Key::Escape)) Back();
+    if (_settingsOpenButton) _settingsOpenButton->SetActive(!AnyShopOpen());
+    if (_pausedOverlay) _pausedOverlay->SetActive(!GetWorld().GetScreen().Focused());
+    ApplyPause();
+}
+
+void PauseMenu::ApplyPause() {
+    framework::ITimeManager* time = framework::TimeManager::Instance();
+    if (!time) return;
+    const bool wanted =
+        IsOpen() || (_confirm && _confirm->ActiveSelf()) || (_settings && _settings->IsOpen());
+    if (wanted && !time->IsPaused()) {
+        time->SetIsPaused(true);
+        _pausing = true;
+    } else if (!wanted && _pausing) {
+        // The window's focus keeps its own say over the clock.
+        time->SetIsPaused(!GetWorld().GetScreen().Focused());
+        _pausing = false;
+    }
+}
+
+}  // namespace game
