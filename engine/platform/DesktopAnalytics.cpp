@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 namespace {
@@ -95,7 +96,9 @@ void DesktopAnalytics::SendDesignEvent(std::string_view eventName) {
         return;
     }
     const std::string line = "{\"t\": \"" + UtcIsoTime() + "\", \"event\": " + JsonString(eventName) + "}\n";
-    if (const std::error_code error = AppendLine(_file, line); error && !_writeFailed) {
+    const std::error_code error = AppendLine(_file, line);
+    if (!error) platform::SaveFolderChanged();
+    if (error && !_writeFailed) {
         // One line per run: an unwritable file would otherwise log every event.
         _writeFailed = true;
         Log::Error("Analytics: cannot write \"" + _file.string() + "\" (" + error.message() +

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -453,6 +454,7 @@ void PreferenceStore::CommitFrame() {
     _commitFailing = false;
     _pending.clear();
     _deleteAllPending = false;
+    platform::SaveFolderChanged();
 }
 
 std::vector<PreferenceEntry> PreferenceStore::Entries() const {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/render/DeviceInput.h"
 
@@ -173,7 +174,7 @@ bool Window::Open(const WindowOptions& options) {
         return false;
     }
     if (!options.offscreen) {
-        if (!SoftwareRenderer()) TryMultisampling(options);
+        if (!SoftwareRenderer() && platform::CanReplaceWindow()) TryMultisampling(options);
         SDL_ShowWindow(_state->window);
     }
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
