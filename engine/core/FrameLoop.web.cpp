@@ -12,7 +12,7 @@ struct Loop {
 
 // A page has a display to pace frames by; node (headless runs, tests) has none.
 EM_JS(int, HasDisplay, (),
-      { return typeof window != = "undefined" && typeof requestAnimationFrame == = "function"; });
+      { return typeof window != "undefined" && typeof requestAnimationFrame == "function"; });
 
 // The page learns how the program ended (it may show it, a test reads it).
 EM_JS(void, ReportExit, (int exitCode), {

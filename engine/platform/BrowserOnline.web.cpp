@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-EM_JS(int, NavigatorOnLine, (), { return typeof navigator == = "undefined" || navigator.onLine ? 1 : 0; });
+EM_JS(int, NavigatorOnLine, (), { return typeof navigator == "undefined" || navigator.onLine ? 1 : 0; });
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-EM_JS(int, CanVibrate, (), { return typeof navigator != = "undefined" && navigator.vibrate ? 1 : 0; });
+EM_JS(int, CanVibrate, (), { return typeof navigator != "undefined" && navigator.vibrate ? 1 : 0; });
 EM_JS(void, Vibrate, (int milliseconds), { navigator.vibrate(milliseconds); });
 
 }  // namespace
