@@ -84,6 +84,14 @@ async function openGame(page, url, consoleLines) {
   return page.evaluate(() => performance.now());
 }
 
+// Resolves once the page has drawn `count` more frames (the game steps once a frame).
+function framesPass(page, count) {
+  return page.evaluate((frames) => new Promise((resolve) => {
+    const next = () => (--frames <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
+}
+
 async function programExit(page) {
   await page.waitForFunction(() => window.huntfieldExitCode !== undefined, { timeout: 120000, polling: 100 });
   // The last save reaches IndexedDB before the page goes.
@@ -165,20 +173,24 @@ async function main() {
           `${Math.round(100 * picture.green)}% grass, ${picture.colours} colours`);
 
     await sleep(9000);
-    const touch = await page.touchscreen;
+    // As a finger does: down, then the slide over a few frames, then held (slow software GL
+    // draws few frames a second, and a press and a slide within one frame would be one place).
+    const touch = page.touchscreen;
     await touch.touchStart(270, 760);
-    for (let step = 1; step <= 10; ++step) {
-      await touch.touchMove(270, 760 - 12 * step);
-      await sleep(20);
+    await framesPass(page, 2);
+    for (let step = 1; step <= 5; ++step) {
+      await touch.touchMove(270, 760 - 24 * step);
+      await framesPass(page, 1);
     }
-    await sleep(3000);
+    await Promise.all([sleep(3000), framesPass(page, 20)]);
     await touch.touchEnd();
     const exitCode = await programExit(page);
     check("the first run ends cleanly", exitCode === 0, `exit code ${exitCode}`);
     const first = values(await readJson(page, "/state.json"));
     const hunter = findObject(await readJson(page, "/objects.json"), "Hunter");
+    const frames = consoleLines.find((line) => /stopped after/.test(line));
     check("the drag walked the hunter forward", hunter && hunter.position[2] > 3,
-          hunter ? `at ${hunter.position.map((v) => v.toFixed(1)).join(", ")}` : "no Hunter object");
+          (hunter ? `at ${hunter.position.map((v) => v.toFixed(1)).join(", ")}` : "no Hunter object") + `; ${frames}`);
     check("the butcher bought the meat", first.Money > 0, `Money ${first.Money}, Meat ${first.Meat}`);
 
     // Second run after a reload: the money comes back from IndexedDB.
