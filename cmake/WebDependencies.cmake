@@ -58,6 +58,9 @@ set(HUNTFIELD_MD5_LIBRARY ${web_lib}/libmd.a)
 # type-info header after all of them.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/compat)
 add_compile_options(-idirafter ${EMSCRIPTEN_ROOT_PATH}/system/lib/libcxxabi/src)
+# Emscripten's linker runs Debian's acorn under the machine's node, which finds it only through
+# NODE_PATH: set for every link, so that a build started without the preset links too.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 # Exceptions as wasm's own instructions: smaller and faster than the JavaScript-based ones.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

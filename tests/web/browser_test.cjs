@@ -161,10 +161,11 @@ async function main() {
     page.on("pageerror", (error) => errors.push(error.message));
     page.on("requestfailed", (request) => errors.push(`request failed: ${request.url()}`));
 
-    // First run: 18 s of play. The hunter shoots at the start for 9 s, then a touch drag upwards
-    // on the joystick walks him to the butcher, who buys the meat.
-    const firstFrame = await openGame(page, `${base}?args=--seconds 18 --state-out /state.json ` +
-                                      "--dump-objects /objects.json", consoleLines);
+    // First run: the hunter shoots at the start for 9 s, then a touch drag upwards on the
+    // joystick walks him to the butcher, who buys the meat; Escape ends the run. Every wait is
+    // in real time and in frames both, as software GL on a small machine draws a few a second.
+    const firstFrame = await openGame(page, `${base}?args=--state-out /state.json --dump-objects /objects.json`,
+                                      consoleLines);
     check("the game reaches its first frame", true, `${Math.round(firstFrame)} ms after the navigation started`);
     const shot = await page.screenshot({ type: "png" });
     if (screenshotAt) fs.writeFileSync(screenshotAt, shot);
@@ -172,9 +173,8 @@ async function main() {
     check("the screenshot shows the game", picture.green > 0.2 && picture.colours > 200,
           `${Math.round(100 * picture.green)}% grass, ${picture.colours} colours`);
 
-    await sleep(9000);
-    // As a finger does: down, then the slide over a few frames, then held (slow software GL
-    // draws few frames a second, and a press and a slide within one frame would be one place).
+    await Promise.all([sleep(9000), framesPass(page, 20)]);
+    // As a finger does: down, then the slide over a few frames, then held.
     const touch = page.touchscreen;
     await touch.touchStart(270, 760);
     await framesPass(page, 2);
@@ -184,6 +184,8 @@ async function main() {
     }
     await Promise.all([sleep(3000), framesPass(page, 20)]);
     await touch.touchEnd();
+    await Promise.all([sleep(2000), framesPass(page, 10)]);
+    await page.keyboard.press("Escape");
     const exitCode = await programExit(page);
     check("the first run ends cleanly", exitCode === 0, `exit code ${exitCode}`);
     const first = values(await readJson(page, "/state.json"));
