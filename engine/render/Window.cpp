@@ -322,6 +322,12 @@ bool Window::PumpEvents(World& world) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) s.closeRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocused(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocused(true);
+                // A hidden window (a browser tab in the background, a minimised window) is as
+                // good as unfocused; shown again, it counts as focused only if it has the input.
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN) SetFocused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN &&
+                    (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS))
+                    SetFocused(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 SetFocused(false);
