@@ -13,8 +13,10 @@
 #include "app/StateFile.h"
 #include "app/StopSignals.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,12 +40,6 @@ constexpr const char* FirstScene = "InitScene";
 // Time a background scene load may take in each frame of a window (a 60 Hz frame is 16.7 ms).
 constexpr std::chrono::milliseconds kWindowedLoadSlice{10};
 
-double ThreadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 // Closes the store with its last commit; says so in one line when some progress of the run did
 // not reach the disk.
 bool SaveClosedCleanly(engine::PreferenceStore& store) {
@@ -56,7 +52,21 @@ bool SaveClosedCleanly(engine::PreferenceStore& store) {
 
 }  // namespace
 
-int App::Run() {
+App::App(AppOptions options) : _options(std::move(options)) {}
+
+// The world goes before the window: the renderer frees its GL objects in the window's context.
+App::~App() {
+    _world.reset();
+    _window.reset();
+}
+
+int App::Run(std::unique_ptr<App> program) {
+    const std::shared_ptr<App> app = std::move(program);
+    if (const std::optional<int> failed = app->Start()) return *failed;
+    return engine::RunFrameLoop([app] { return app->Step(); }, [app] { return app->Finish(); });
+}
+
+std::optional<int> App::Start() {
     _started = std::chrono::steady_clock::now();
     const std::filesystem::path saveFolder =
         _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
@@ -68,9 +78,8 @@ int App::Run() {
 
     // Normal play keeps the console to warnings and errors; the log file gets every line.
     engine::Log::SetConsoleLevel(_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-    std::optional<FileLogSink> logSink;
     try {
-        if (!_options.logFile.empty()) logSink.emplace(_options.logFile);
+        if (!_options.logFile.empty()) _logSink.emplace(_options.logFile);
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
         return 2;
@@ -84,22 +93,23 @@ int App::Run() {
         return 2;
     }
 
-    const StopSignals stopSignals;
-    // The window outlives the world: the renderer frees its GL objects in the window's context.
-    engine::Window window;
-    if (!OpenWindow(window)) return 2;
-    const bool windowed = window.IsOpen() && !_options.headless;
+    // Before the window opens, so that SDL keeps these handlers instead of installing its own.
+    _stopSignals = std::make_unique<StopSignals>();
+    _window = std::make_unique<engine::Window>();
+    if (!OpenWindow(*_window)) return 2;
+    const bool windowed = _window->IsOpen() && !_options.headless;
 
-    int exitCode = 0;
     try {
         // A window's loading frames are paced by the display, so loading fills most of each one;
         // headless runs keep the fixed per-frame work that makes their frames the same everywhere.
-        engine::World world({.assetRoot = FindAssetRoot(),
-                             .seed = _options.seed,
-                             .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
+        _world = std::make_unique<engine::World>(
+            engine::WorldOptions{.assetRoot = FindAssetRoot(),
+                                 .seed = _options.seed,
+                                 .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
+        engine::World& world = *_world;
         // Headless runs lay the UI out for the asked size; a window keeps it to its drawable size.
         world.GetScreen().Resize(_options.width, _options.height);
-        AddSystems(world, script, window.IsOpen());
+        AddSystems(world, script, _window->IsOpen());
         engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.
@@ -109,12 +119,39 @@ int App::Run() {
             return 1;
         }
         engine::SaveFolder::Set(world, saveFolder);
-        if (windowed) SetWindowIcon(window, world);
+        if (windowed) SetWindowIcon(*_window, world);
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
+        if (windowed) PauseWhileUnfocused(*_window, world);
+    } catch (const std::exception& error) {
+        engine::Log::Error(error.what());
+        return 1;
+    }
 
-        if (windowed) PauseWhileUnfocused(window, world);
-        RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
+    // Headless runs (with or without a screenshot surface) use the simulated clock; a window
+    // runs on real time, paced by the display.
+    _realTime = windowed;
+    _frameLimit = _options.frames;
+    if (!_realTime && !_frameLimit && !_options.seconds) _frameLimit = AppOptions::DefaultHeadlessFrames;
+    _lastFrame = std::chrono::steady_clock::now();
+    return std::nullopt;
+}
+
+bool App::Step() {
+    try {
+        return RunFrame();
+    } catch (const std::exception& error) {
+        engine::Log::Error(error.what());
+        _failed = true;
+        return false;
+    }
+}
+
+int App::Finish() {
+    if (_failed) return 1;
+    engine::World& world = *_world;
+    int exitCode = 0;
+    try {
         const bool exitFilesWritten = WriteExitFiles(world);
         exitCode = world.ExitCode();
         if (const int signal = StopSignals::Received()) exitCode = 128 + signal;
@@ -196,54 +233,46 @@ void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& s
     }
 }
 
-void App::RunFrames(engine::World& world, engine::Window* window, bool realTime) {
-    std::optional<int64_t> frameLimit = _options.frames;
-    if (!realTime && !frameLimit && !_options.seconds) frameLimit = AppOptions::DefaultHeadlessFrames;
-    auto* renderer = world.GetSystem<engine::Renderer>();
-
-    double simulatedSeconds = 0.0;
-    auto last = std::chrono::steady_clock::now();
-    for (int64_t frame = 0;; ++frame) {
-        if (const int signal = StopSignals::Received()) {
-            engine::Log::Info("huntfield: " + StopSignals::Name(signal) + " received; stopping");
-            break;
-        }
-        if (frameLimit && frame >= *frameLimit) break;
-        // A small tolerance, so that 10 s at 60 frames a second is 600 frames despite rounding.
-        if (_options.seconds && simulatedSeconds + 1e-9 >= *_options.seconds) break;
-        if (window && !window->PumpEvents(world)) break;
-
-        // Headless runs (with or without a screenshot surface) use the simulated clock; a window
-        // runs on real time, paced by vsync.
-        double frameSeconds = 1.0 / world.GetTime().TargetFrameRate();
-        if (realTime) {
-            const auto now = std::chrono::steady_clock::now();
-            frameSeconds = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        const bool gameFrame = world.ActiveSceneName() == "Game";
-        const double start = ThreadCpuMilliseconds();
-        world.RunFrame(frameSeconds);
-        _stats.Add(ThreadCpuMilliseconds() - start);
-        simulatedSeconds += frameSeconds;
-        if (!_firstGameFrame && gameFrame) {
-            // The start-up figure: from the program's start to the end of the game's first frame.
-            _firstGameFrame =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _started)
-                    .count();
-            engine::Log::Info("first game frame at " + std::to_string(static_cast<int>(*_firstGameFrame)) +
-                              " ms");
-        }
-
-        if (renderer && !_options.screenshot.empty() && frame == _options.screenshotFrame &&
-            !renderer->Screenshot(_options.screenshot))
-            world.RequestQuit(1);
-        if (window) window->Present();
-        // Escape belongs to the game's pause menu where there is one (its Quit ends the run).
-        if (world.QuitRequested() ||
-            (world.GetInput().KeyPressed(engine::Key::Escape) && !game::PauseMenu::Instance()))
-            break;
+bool App::RunFrame() {
+    engine::World& world = *_world;
+    engine::Window* window = _window->IsOpen() ? _window.get() : nullptr;
+    if (const int signal = StopSignals::Received()) {
+        engine::Log::Info("huntfield: " + StopSignals::Name(signal) + " received; stopping");
+        return false;
     }
+    if (_frameLimit && _frame >= *_frameLimit) return false;
+    // A small tolerance, so that 10 s at 60 frames a second is 600 frames despite rounding.
+    if (_options.seconds && _simulatedSeconds + 1e-9 >= *_options.seconds) return false;
+    if (window && !window->PumpEvents(world)) return false;
+
+    double frameSeconds = 1.0 / world.GetTime().TargetFrameRate();
+    if (_realTime) {
+        const auto now = std::chrono::steady_clock::now();
+        frameSeconds = std::chrono::duration<double>(now - _lastFrame).count();
+        _lastFrame = now;
+    }
+    const bool gameFrame = world.ActiveSceneName() == "Game";
+    const double start = engine::platform::WorkClockMilliseconds();
+    world.RunFrame(frameSeconds);
+    _stats.Add(engine::platform::WorkClockMilliseconds() - start);
+    _simulatedSeconds += frameSeconds;
+    if (!_firstGameFrame && gameFrame) {
+        // The start-up figure: from the program's start to the end of the game's first frame.
+        _firstGameFrame =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _started).count();
+        engine::Log::Info("first game frame at " + std::to_string(static_cast<int>(*_firstGameFrame)) +
+                          " ms");
+    }
+
+    auto* renderer = world.GetSystem<engine::Renderer>();
+    if (renderer && !_options.screenshot.empty() && _frame == _options.screenshotFrame &&
+        !renderer->Screenshot(_options.screenshot))
+        world.RequestQuit(1);
+    if (window) window->Present();
+    ++_frame;
+    // Escape belongs to the game's pause menu where there is one (its Quit ends the run).
+    return !world.QuitRequested() &&
+           !(world.GetInput().KeyPressed(engine::Key::Escape) && !game::PauseMenu::Instance());
 }
 
 bool App::WriteExitFiles(engine::World& world) const {

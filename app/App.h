@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/FileLogSink.h"
 #include "app/FrameStats.h"
+#include "app/StopSignals.h"
 
 #include <optional>
 
@@ -20,31 +22,49 @@ namespace app {
 
 class App {
 public:
-    explicit App(AppOptions options) : _options(std::move(options)) {}
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
 
-    /// Runs to the end; returns the process exit code: the one a quit request gave (0 by default),
-    /// 2 for bad input, 1 for other failures.
-    int Run();
+    /// Runs the program to the end; returns the process exit code: the one a quit request gave
+    /// (0 by default), 2 for bad input, 1 for other failures. In a browser the page drives the
+    /// frames after this returns, and the program lives as long as they run.
+    static int Run(std::unique_ptr<App> app);
 
 private:
+    /// Everything before the first frame; an exit code when the program cannot start.
+    std::optional<int> Start();
+    /// One frame; false once a stop condition holds: frames, seconds, a stop signal, a quit
+    /// request, Escape where no pause menu takes it, the window closing, or a failure.
+    bool Step();
+    bool RunFrame();
+    /// The files and statistics asked for at exit; the exit code.
+    int Finish();
+
     /// Opens the window (or, for a headless screenshot, an invisible surface). Says why when a
     /// run falls back to headless; false only when a screenshot was asked for and cannot be drawn.
     bool OpenWindow(engine::Window& window);
     void PauseWhileUnfocused(engine::Window& window, engine::World& world);
     void SetWindowIcon(engine::Window& window, engine::World& world);
     void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing);
-    /// Until a stop condition: frames, seconds, a quit request, Escape where no pause menu takes
-    /// it, or the window closing.
-    /// `window` is the open window or screenshot surface, if any; `realTime` runs on the real
-    /// clock (a window) instead of the simulated one.
-    void RunFrames(engine::World& world, engine::Window* window, bool realTime);
     /// Writes the files of --dump-objects and --state-out, each on its own; false when either
     /// could not be written (the error is logged).
     bool WriteExitFiles(engine::World& world) const;
 
     AppOptions _options;
     FrameStats _stats;
+    std::optional<FileLogSink> _logSink;
+    std::unique_ptr<StopSignals> _stopSignals;
+    std::unique_ptr<engine::Window> _window;  // outlives the world (see ~App)
+    std::unique_ptr<engine::World> _world;
+    bool _realTime = false;  // a window: the real clock instead of the simulated one
+    std::optional<int64_t> _frameLimit;
+    int64_t _frame = 0;
+    double _simulatedSeconds = 0.0;
+    bool _failed = false;
     std::chrono::steady_clock::time_point _started;
+    std::chrono::steady_clock::time_point _lastFrame;
     std::optional<double> _firstGameFrame;  // milliseconds
 };
 

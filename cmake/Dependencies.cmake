@@ -1,4 +1,9 @@
-# Every third-party library comes from Debian's packages (scripts/setup installs them).
+# Every third-party library comes from Debian's packages (scripts/setup installs them); the
+# browser build's are compiled for wasm from Debian's sources (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+    include(cmake/WebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
@@ -15,3 +20,6 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)
 include(GoogleTest)
+# Sound files are read by libsndfile, MD5 comes from OpenSSL's libcrypto.
+set(HUNTFIELD_SOUND_FILE_LIBRARIES PkgConfig::SNDFILE)
+set(HUNTFIELD_MD5_LIBRARY OpenSSL::Crypto)

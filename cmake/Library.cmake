@@ -11,9 +11,28 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     list(APPEND HUNTFIELD_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
 endif()
 
+if(EMSCRIPTEN)
+    # Clang 14 misreads a coroutine as endless recursion, warns about typeid of a dereferenced
+    # smart pointer (evaluated on purpose) and about glm's volatile operands: false alarms.
+    list(APPEND HUNTFIELD_WARNINGS -Wno-infinite-recursion -Wno-potentially-evaluated-expression
+        -Wno-deprecated-volatile -Wno-deprecated-experimental-coroutine)
+endif()
+
+# A source named Name.web.cpp is the browser's side of a platform seam and Name.native.cpp the
+# other platforms': each build compiles its own side only.
+function(huntfield_platform_sources out)
+    if(EMSCRIPTEN)
+        list(FILTER ${out} EXCLUDE REGEX "\\.native\\.cpp$")
+    else()
+        list(FILTER ${out} EXCLUDE REGEX "\\.web\\.cpp$")
+    endif()
+    set(${out} ${${out}} PARENT_SCOPE)
+endfunction()
+
 function(huntfield_library target dir)
     cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    huntfield_platform_sources(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${HUNTFIELD_WARNINGS})

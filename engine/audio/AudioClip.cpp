@@ -1,14 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <system_error>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
@@ -49,24 +49,23 @@ AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string name) {
     const std::string where = file.generic_string();
-    SF_INFO info{};
-    SNDFILE* handle = sf_open(where.c_str(), SFM_READ, &info);
-    if (!handle) {
-        Log::Error("Cannot read sound file " + where + ": " + sf_strerror(nullptr));
+    std::string error;
+    const std::optional<SoundFileInfo> info = ReadSoundFileInfo(file, error);
+    if (!info) {
+        Log::Error("Cannot read sound file " + where + ": " + error);
         return EmptyClip(std::move(name));
     }
-    sf_close(handle);
-    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-        Log::Error("Cannot use sound file " + where + ": " + std::to_string(info.channels) +
+    if (info->channels < 1 || info->channels > 2 || info->sampleRate <= 0) {
+        Log::Error("Cannot use sound file " + where + ": " + std::to_string(info->channels) +
                    " channels (mono or stereo only)");
         return EmptyClip(std::move(name));
     }
-    if (info.frames <= 0) {
+    if (info->frames <= 0) {
         Log::Error("Cannot decode sound file " + where + ": no audio data");
         return EmptyClip(std::move(name));
     }
     return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(name), file, info.channels, info.samplerate, info.frames));
+        new AudioClip(std::move(name), file, info->channels, info->sampleRate, info->frames));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadSound(World& world, const std::string& name) {
@@ -86,7 +85,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadSound(World& world, const std::string&
 
 void AudioClip::DecodeInBackground() {
     if (_samples || _decoding.valid() || _file.empty()) return;
-    _decoding = std::async(std::launch::async, &AudioClip::Decode, _file, _channels, _frames);
+    // Without worker threads the decode waits for the clip's first use.
+    const auto policy = platform::HasWorkerThreads() ? std::launch::async : std::launch::deferred;
+    _decoding = std::async(policy, &AudioClip::Decode, _file, _channels, _frames);
 }
 
 const std::vector<int16_t>& AudioClip::Samples() const {
@@ -101,30 +102,15 @@ const std::vector<int16_t>& AudioClip::Samples() const {
 AudioClip::Decoded AudioClip::Decode(const std::filesystem::path& file, int channels, int64_t frames) {
     const auto total = static_cast<size_t>(frames) * static_cast<size_t>(channels);
     Decoded decoded;
-    SF_INFO info{};
-    SNDFILE* handle = sf_open(file.generic_string().c_str(), SFM_READ, &info);
-    if (!handle || info.channels != channels) {
-        decoded.error = handle ? "the file changed since it was loaded" : sf_strerror(nullptr);
-        if (handle) sf_close(handle);
-        decoded.samples.assign(total, 0);
-        return decoded;
-    }
     decoded.samples.reserve(total);
-    constexpr sf_count_t kChunkFrames = 4096;
-    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
-    while (decoded.samples.size() < total) {
-        const sf_count_t got = sf_readf_float(handle, chunk.data(), kChunkFrames);
-        if (got <= 0) break;
-        const size_t count = std::min(static_cast<size_t>(got) * static_cast<size_t>(channels),
-                                      total - decoded.samples.size());
+    decoded.error = ReadSoundFileSamples(file, channels, [&](std::span<const float> chunk) {
+        const size_t count = std::min(chunk.size(), total - decoded.samples.size());
         for (size_t i = 0; i < count; ++i)
             decoded.samples.push_back(ToSample(chunk[i]));
-    }
-    if (sf_error(handle) != SF_ERR_NO_ERROR)
-        decoded.error = sf_strerror(handle);
-    else if (decoded.samples.size() < total)
+        return decoded.samples.size() < total;
+    });
+    if (decoded.error.empty() && decoded.samples.size() < total)
         decoded.error = "the data ends before the length its header gives";
-    sf_close(handle);
     // Whatever did not decode plays as silence, so that the clip keeps the length it was timed by.
     decoded.samples.resize(total, 0);
     return decoded;

@@ -1,7 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "engine/core/Platform.h"
 
 namespace engine {
 namespace {
@@ -29,8 +30,7 @@ LogState& State() {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     if (level == LogLevel::Error) ++state.errors;
-    if (state.console && level >= state.consoleLevel)
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (state.console && level >= state.consoleLevel) platform::WriteLogLine(level, text);
     // A snapshot, so that a sink may add or remove sinks.
     const std::vector<SinkEntry> sinks = state.sinks;
     for (const SinkEntry& entry : sinks)

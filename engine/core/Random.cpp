@@ -45,14 +45,22 @@ int Random::Range(int min, int max) {
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
-        const glm::vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
+        // One draw per statement: the order of a call's arguments is the compiler's choice, and
+        // runs from a seed must match everywhere. Last axis first, the order seeded runs have
+        // always had.
+        const float z = Range(-1.f, 1.f);
+        const float y = Range(-1.f, 1.f);
+        const float x = Range(-1.f, 1.f);
+        const glm::vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.f) return p;
     }
 }
 
 glm::vec2 Random::InsideUnitCircle() {
     for (;;) {
-        const glm::vec2 p(Range(-1.f, 1.f), Range(-1.f, 1.f));
+        const float y = Range(-1.f, 1.f);  // one draw per statement (see InsideUnitSphere)
+        const float x = Range(-1.f, 1.f);
+        const glm::vec2 p(x, y);
         if (p.x * p.x + p.y * p.y <= 1.f) return p;
     }
 }

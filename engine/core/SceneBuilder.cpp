@@ -98,8 +98,9 @@ void SceneBuilder::Create(const Pending& pending) {
     if (!entry.IsObject()) c.Fail("expected object");
     const Value* prefab = entry.Find("prefab");
     for (const auto& [key, value] : entry.AsObject()) {
-        const bool known = prefab ? std::ranges::find(kInstanceKeys, key) != kInstanceKeys.end()
-                                  : std::ranges::find(kObjectKeys, key) != kObjectKeys.end();
+        const bool known =
+            prefab ? std::find(kInstanceKeys.begin(), kInstanceKeys.end(), key) != kInstanceKeys.end()
+                   : std::find(kObjectKeys.begin(), kObjectKeys.end(), key) != kObjectKeys.end();
         if (known) continue;
         ReadContext::Scope scope(c, key);
         c.Fail(prefab ? "unknown key of a prefab instance" : "unknown key of an object");

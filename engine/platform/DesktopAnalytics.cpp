@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 namespace {
@@ -111,7 +112,9 @@ void DesktopAnalytics::SendDesignEvent(std::string_view eventName) {
         return;
     }
     const std::string line = "{\"t\": \"" + UtcIsoTime() + "\", \"event\": " + JsonString(eventName) + "}\n";
-    if (const std::string problem = AppendLine(_file, line); !problem.empty() && !_writeFailed) {
+    const std::string problem = AppendLine(_file, line);
+    if (problem.empty()) platform::SaveFolderChanged();
+    if (!problem.empty() && !_writeFailed) {
         // One line per run: an unwritable file would otherwise log every event.
         _writeFailed = true;
         Log::Error("Analytics: cannot write \"" + _file.string() + "\" (" + problem +

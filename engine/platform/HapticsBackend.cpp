@@ -1,8 +1,5 @@
 #include "engine/platform/HapticsBackend.h"
 
-#include "engine/platform/RecordingHaptics.h"
-#include "engine/platform/SdlHaptics.h"
-
 namespace engine {
 
 HapticPulse PulseOf(HapticPattern pattern) {
@@ -30,11 +27,6 @@ HapticPulse PulseOf(HapticPattern pattern) {
             break;
     }
     return {0.0f, 0};
-}
-
-std::unique_ptr<HapticsBackend> CreateHapticsBackend() {
-    if (auto device = SdlHaptics::OpenFirstDevice()) return device;
-    return std::make_unique<RecordingHaptics>();
 }
 
 }  // namespace engine

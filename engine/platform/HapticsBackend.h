@@ -1,6 +1,7 @@
 #pragma once
 // The haptics library seen by the framework: play one numbered pattern. Back ends: a rumble on
-// an SDL haptic device where one exists, else a recording one (also what tests use).
+// an SDL haptic device where one exists, the browser's vibration in a page, else a recording one
+// (also what tests use).
 #include <cstdint>
 #include <memory>
 
@@ -45,7 +46,8 @@ public:
     virtual void Play(const HapticRequest& request) = 0;
 };
 
-/// The SDL device back end when a haptic device is present, else a recording one.
+/// The platform's device back end (an SDL haptic device; the browser's vibration) where there is
+/// one, else a recording one.
 std::unique_ptr<HapticsBackend> CreateHapticsBackend();
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -658,7 +659,10 @@ int PreferenceStore::WritePending() {
         code = _db->Run(_db->upsert);
     }
     if (ok()) code = _db->Run(_db->commit);
-    if (ok()) return SQLITE_OK;
+    if (ok()) {
+        platform::SaveFolderChanged();
+        return SQLITE_OK;
+    }
     // The error text is read before the rollback replaces it.
     _db->lastError = _db->Error();
     if (!sqlite3_get_autocommit(_db->handle)) _db->Run(_db->rollback);

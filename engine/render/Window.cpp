@@ -11,6 +11,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/render/DeviceInput.h"
 
@@ -173,7 +174,7 @@ bool Window::Open(const WindowOptions& options) {
         return false;
     }
     if (!options.offscreen) {
-        if (!SoftwareRenderer()) TryMultisampling(options);
+        if (!SoftwareRenderer() && platform::CanReplaceWindow()) TryMultisampling(options);
         SDL_ShowWindow(_state->window);
     }
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
@@ -321,6 +322,12 @@ bool Window::PumpEvents(World& world) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) s.closeRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocused(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocused(true);
+                // A hidden window (a browser tab in the background, a minimised window) is as
+                // good as unfocused; shown again, it counts as focused only if it has the input.
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN) SetFocused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SHOWN &&
+                    (SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS))
+                    SetFocused(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 SetFocused(false);

@@ -56,7 +56,7 @@ class SmallDiskTest(ProgramTest):
         self.store = os.path.join(self.save, "prefs.sqlite3")
 
     def play(self, *args):
-        return self.run_binary("--headless", "--mute", "--data-dir", self.save, *args)
+        return self.run_binary("--headless", "--verbose", "--mute", "--data-dir", self.save, *args)
 
     def fill_disk(self):
         with open(os.path.join(self.disk, "filler"), "wb") as f:
@@ -106,7 +106,7 @@ class TwoProcessesTest(ProgramTest):
     def start(self, save, state):
         environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"))
         environment.pop("HUNTFIELD_ASSETS", None)
-        return subprocess.Popen([BINARY, "--headless", "--mute", "--frames", "200000", "--data-dir", save,
+        return subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "200000", "--data-dir", save,
                                  "--state-out", state], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 text=True, env=environment)
 
@@ -177,7 +177,7 @@ class OutputIntoTheSaveTest(ProgramTest):
         for flag in ["--log", "--state-out", "--dump-objects", "--screenshot"]:
             for target in targets:
                 with self.subTest(flag=flag, target=target):
-                    result = self.run_binary("--headless", "--frames", "2", "--data-dir", save, flag, target)
+                    result = self.run_binary("--headless", "--verbose", "--frames", "2", "--data-dir", save, flag, target)
                     self.assertEqual(result.returncode, 2, result.stderr)
                     self.assertEqual(result.stderr.strip(),
                                      f'huntfield: {flag} "{target}" is a file of the save folder "{save}"; '
@@ -186,7 +186,7 @@ class OutputIntoTheSaveTest(ProgramTest):
         # The default save folder counts the same.
         default_save = self.path("xdg/huntfield")
         self.headless("--frames", "2")
-        result = self.run_binary("--headless", "--frames", "2", "--state-out",
+        result = self.run_binary("--headless", "--verbose", "--frames", "2", "--state-out",
                                  os.path.join(default_save, "prefs.sqlite3"))
         self.assertEqual(result.returncode, 2, result.stderr)
         # A file beside the save folder is fine.
@@ -225,7 +225,7 @@ class ExitFilesTest(ProgramTest):
                     with open(path, "w") as f:
                         f.write("old")
                 missing = self.path("missing/out.json")
-                result = self.run_binary("--headless", "--frames", "2", "--data-dir", save, broken, missing,
+                result = self.run_binary("--headless", "--verbose", "--frames", "2", "--data-dir", save, broken, missing,
                                          kept, state if kept == "--state-out" else dump)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(f"{missing}: cannot write the file", result.stderr)
@@ -246,7 +246,7 @@ class SignalTest(ProgramTest):
                 os.remove(path)
         environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"), **(env or {}))
         environment.pop("HUNTFIELD_ASSETS", None)
-        process = subprocess.Popen([BINARY, "--mute", "--autoplay", "--frames", "100000000", "--data-dir", save,
+        process = subprocess.Popen([BINARY, "--verbose", "--mute", "--autoplay", "--frames", "100000000", "--data-dir", save,
                                     "--state-out", state, "--dump-objects", self.path("objects.json"),
                                     "--log", log, *extra],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=environment)
@@ -300,7 +300,7 @@ class UmaskTest(ProgramTest):
         states = []
         for run in range(2):
             state = self.path(f"state{run}.json")
-            result = subprocess.run([BINARY, "--headless", "--mute", "--autoplay", "--seconds", "120", "--seed",
+            result = subprocess.run([BINARY, "--headless", "--verbose", "--mute", "--autoplay", "--seconds", "120", "--seed",
                                      str(run + 1), "--data-dir", save, "--state-out", state],
                                     capture_output=True, text=True, timeout=120, env=environment,
                                     preexec_fn=lambda: os.umask(0o222))
@@ -342,7 +342,7 @@ class NotAFileTest(ProgramTest):
                         os.rename(target, target + ".real")
                     make(target)
                     state = self.path("state.json")
-                    result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out", state)
+                    result = self.run_binary("--headless", "--verbose", "--frames", "30", "--data-dir", save, "--state-out", state)
                     self.assertEqual(result.returncode, 0, result.stderr)
                     self.assertIn("huntfield stopped after 30 frames", result.stderr)
                     if name == "analytics.jsonl":

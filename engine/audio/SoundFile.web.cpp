@@ -1,0 +1,120 @@
+#include "engine/audio/SoundFile.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Weverything"
+#include <stb/stb_vorbis.h>
+#pragma clang diagnostic pop
+
+namespace engine {
+namespace {
+
+bool IsOgg(const std::filesystem::path& file) {
+    char magic[4] = {};
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream) return false;
+    const size_t got = std::fread(magic, 1, sizeof magic, stream);
+    std::fclose(stream);
+    return got == sizeof magic && std::string_view(magic, 4) == "OggS";
+}
+
+std::string VorbisError(int code) {
+    return code == VORBIS_file_open_failure
+               ? "cannot open the file"
+               : "not a valid Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
+}
+
+using Vorbis = std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)>;
+
+Vorbis OpenVorbis(const std::filesystem::path& file, std::string& error) {
+    int code = 0;
+    Vorbis vorbis(stb_vorbis_open_filename(file.c_str(), &code, nullptr), stb_vorbis_close);
+    if (!vorbis) error = VorbisError(code);
+    return vorbis;
+}
+
+// A WAV file decoded whole by SDL and converted to interleaved floats.
+struct Wave {
+    SDL_AudioSpec spec{};
+    std::vector<float> samples;
+};
+
+std::optional<Wave> LoadWave(const std::filesystem::path& file, std::string& error) {
+    Wave wave;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &wave.spec, &buffer, &length)) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, wave.spec.format, wave.spec.channels, wave.spec.freq, AUDIO_F32SYS,
+                          wave.spec.channels, wave.spec.freq) < 0) {
+        error = SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return std::nullopt;
+    }
+    std::vector<Uint8> bytes(static_cast<size_t>(length) *
+                             static_cast<size_t>(std::max(convert.len_mult, 1)));
+    std::copy(buffer, buffer + length, bytes.begin());
+    SDL_FreeWAV(buffer);
+    convert.buf = bytes.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    const auto bytesOut = static_cast<size_t>(convert.needed ? convert.len_cvt : static_cast<int>(length));
+    wave.samples.resize(bytesOut / sizeof(float));
+    std::memcpy(wave.samples.data(), bytes.data(), wave.samples.size() * sizeof(float));
+    return wave;
+}
+
+}  // namespace
+
+std::optional<SoundFileInfo> ReadSoundFileInfo(const std::filesystem::path& file, std::string& error) {
+    if (IsOgg(file)) {
+        const Vorbis vorbis = OpenVorbis(file, error);
+        if (!vorbis) return std::nullopt;
+        const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+        return SoundFileInfo{info.channels, static_cast<int>(info.sample_rate),
+                             static_cast<int64_t>(stb_vorbis_stream_length_in_samples(vorbis.get()))};
+    }
+    const std::optional<Wave> wave = LoadWave(file, error);
+    if (!wave) return std::nullopt;
+    const int channels = wave->spec.channels;
+    return SoundFileInfo{channels, wave->spec.freq,
+                         channels > 0 ? static_cast<int64_t>(wave->samples.size()) / channels : 0};
+}
+
+std::string ReadSoundFileSamples(const std::filesystem::path& file, int channels,
+                                 const std::function<bool(std::span<const float>)>& consume) {
+    std::string error;
+    if (IsOgg(file)) {
+        const Vorbis vorbis = OpenVorbis(file, error);
+        if (!vorbis) return error;
+        if (stb_vorbis_get_info(vorbis.get()).channels != channels)
+            return "the file changed since it was loaded";
+        constexpr int kChunkFrames = 4096;
+        std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
+        for (;;) {
+            const int got = stb_vorbis_get_samples_float_interleaved(vorbis.get(), channels, chunk.data(),
+                                                                     static_cast<int>(chunk.size()));
+            if (got <= 0) break;
+            if (!consume({chunk.data(), static_cast<size_t>(got) * static_cast<size_t>(channels)})) break;
+        }
+        return {};
+    }
+    const std::optional<Wave> wave = LoadWave(file, error);
+    if (!wave) return error;
+    if (wave->spec.channels != channels) return "the file changed since it was loaded";
+    consume(wave->samples);
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/audio/SoundOutputProbe.h"
+
+namespace engine {
+
+// A page always has Web Audio; until the player's first touch it plays nothing, and the page
+// resumes it then.
+bool SoundOutputMayOpen() {
+    return true;
+}
+
+}  // namespace engine

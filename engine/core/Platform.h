@@ -1,0 +1,34 @@
+#pragma once
+// The few facts and hooks in which the platforms differ below the window, sound and service back
+// ends: whether worker threads exist, whether a window's GL context may be replaced, how saved
+// files reach lasting storage, and the clock that times a frame's work, and where log lines show.
+// Platform.native.cpp holds the desktop's and the headless runs' side, Platform.web.cpp the browser's.
+#include <string_view>
+
+namespace engine {
+enum class LogLevel;
+}
+
+namespace engine::platform {
+
+/// Writes one log line where the platform shows them: standard error, or the browser's console
+/// at the line's level.
+void WriteLogLine(LogLevel level, std::string_view text);
+
+/// Worker threads can be started (a browser page without shared memory has none: work meant for
+/// one runs on the main thread when it is needed).
+bool HasWorkerThreads();
+
+/// A window may be closed and opened again with other settings (a page has one canvas, and a
+/// second context would replace the first).
+bool CanReplaceWindow();
+
+/// Files in the save folder have changed. A desktop writes them straight to disk; the browser's
+/// save folder lives in memory and is copied to IndexedDB shortly after.
+void SaveFolderChanged();
+
+/// Milliseconds of processor time of the calling thread where the platform counts it, else of
+/// wall-clock time: what a frame's work cost.
+double WorkClockMilliseconds();
+
+}  // namespace engine::platform

@@ -1,0 +1,28 @@
+#include "engine/core/Platform.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace engine::platform {
+
+void WriteLogLine(LogLevel, std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+bool HasWorkerThreads() {
+    return true;
+}
+
+bool CanReplaceWindow() {
+    return true;
+}
+
+void SaveFolderChanged() {}
+
+double WorkClockMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+}  // namespace engine::platform
