@@ -120,6 +120,7 @@ std::optional<int> App::Start() {
         }
         engine::SaveFolder::Set(world, saveFolder);
         if (windowed) SetWindowIcon(*_window, world);
+        engine::platform::SetStopRequestHandler([&world] { world.RequestQuit(0); });
         engine::Log::Info("huntfield " HUNTFIELD_VERSION " started");
         world.LoadScene(FirstScene);
         if (windowed) PauseWhileUnfocused(*_window, world);

@@ -3,6 +3,7 @@
 // ends: whether worker threads exist, whether a window's GL context may be replaced, how saved
 // files reach lasting storage, and the clock that times a frame's work, and where log lines show.
 // Platform.native.cpp holds the desktop's and the headless runs' side, Platform.web.cpp the browser's.
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -26,6 +27,11 @@ bool CanReplaceWindow();
 /// Files in the save folder have changed. A desktop writes them straight to disk; the browser's
 /// save folder lives in memory and is copied to IndexedDB shortly after.
 void SaveFolderChanged();
+
+/// Who to call when the page asks the program to stop as a player's quit would (the frame in
+/// progress finishes, then the run ends normally). A desktop program is stopped by its window or
+/// by a signal instead, so there the handler is never called.
+void SetStopRequestHandler(std::function<void()> handler);
 
 /// Milliseconds of processor time of the calling thread where the platform counts it, else of
 /// wall-clock time: what a frame's work cost.

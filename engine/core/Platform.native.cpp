@@ -9,6 +9,8 @@ void WriteLogLine(LogLevel, std::string_view text) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
+void SetStopRequestHandler(std::function<void()>) {}
+
 bool HasWorkerThreads() {
     return true;
 }

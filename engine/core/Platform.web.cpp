@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -25,11 +26,20 @@ EM_JS(void, NotifySaveFolderChanged, (), {
     if (Module["onSaveFolderChanged"]) Module["onSaveFolderChanged"]();
 });
 
+std::function<void()>& StopRequestHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 }  // namespace
 
 void WriteLogLine(LogLevel level, std::string_view text) {
     const int severity = level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0;
     ConsoleWrite(severity, std::string(text).c_str());
+}
+
+void SetStopRequestHandler(std::function<void()> handler) {
+    StopRequestHandler() = std::move(handler);
 }
 
 bool HasWorkerThreads() {
@@ -50,3 +60,8 @@ double WorkClockMilliseconds() {
 }
 
 }  // namespace engine::platform
+
+// Called by the page (Module._huntfield_request_stop()) to stop the program as a quit would.
+extern "C" EMSCRIPTEN_KEEPALIVE void huntfield_request_stop() {
+    if (const std::function<void()>& handler = engine::platform::StopRequestHandler()) handler();
+}

@@ -162,9 +162,10 @@ async function main() {
     page.on("requestfailed", (request) => errors.push(`request failed: ${request.url()}`));
 
     // First run: the hunter shoots at the start for 9 s, then a touch drag upwards on the
-    // joystick walks him to the butcher, who buys the meat; Escape ends the run. Every wait is
+    // joystick walks him to the butcher, who buys the meat; the page then stops the program as a quit
+    // would (Escape opens the pause menu). Every wait is
     // in real time and in frames both, as software GL on a small machine draws a few a second.
-    const firstFrame = await openGame(page, `${base}?args=--state-out /state.json --dump-objects /objects.json`,
+    const firstFrame = await openGame(page, `${base}?args=--verbose --state-out /state.json --dump-objects /objects.json`,
                                       consoleLines);
     check("the game reaches its first frame", true, `${Math.round(firstFrame)} ms after the navigation started`);
     const shot = await page.screenshot({ type: "png" });
@@ -185,7 +186,7 @@ async function main() {
     await Promise.all([sleep(3000), framesPass(page, 20)]);
     await touch.touchEnd();
     await Promise.all([sleep(2000), framesPass(page, 10)]);
-    await page.keyboard.press("Escape");
+    await page.evaluate(() => Module._huntfield_request_stop());
     const exitCode = await programExit(page);
     check("the first run ends cleanly", exitCode === 0, `exit code ${exitCode}`);
     const first = values(await readJson(page, "/state.json"));
@@ -196,7 +197,7 @@ async function main() {
     check("the butcher bought the meat", first.Money > 0, `Money ${first.Money}, Meat ${first.Meat}`);
 
     // Second run after a reload: the money comes back from IndexedDB.
-    await openGame(page, `${base}?args=--seconds 2 --state-out /state.json`, consoleLines);
+    await openGame(page, `${base}?args=--verbose --seconds 2 --state-out /state.json`, consoleLines);
     const reloadCode = await programExit(page);
     const second = values(await readJson(page, "/state.json"));
     check("the money is still there after a reload", reloadCode === 0 && second.Money >= first.Money && first.Money > 0,
