@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Finite.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 
@@ -69,6 +70,10 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
         reader.Arguments(name, args, 2, "X Y");
         command.kind = name == "down" ? InputCommandKind::Down : InputCommandKind::Move;
         command.point = {reader.Number(args[0]), reader.Number(args[1])};
+        if (!WithinCoordinateLimit(command.point))
+            reader.Fail("pointer position must be within -" +
+                        std::to_string(static_cast<int>(kCoordinateLimit)) + ".." +
+                        std::to_string(static_cast<int>(kCoordinateLimit)) + " pixels");
     } else if (name == "up") {
         reader.Arguments(name, args, 0, "no arguments");
         command.kind = InputCommandKind::Up;

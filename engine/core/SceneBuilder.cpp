@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/Finite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -154,6 +155,11 @@ void SceneBuilder::Create(const Pending& pending) {
     ReadMember(entry, "position", position, c);
     ReadMember(entry, "rotation", rotation, c);
     ReadMember(entry, "scale", scale, c);
+    for (const auto& [member, value] : {std::pair{"position", position}, std::pair{"scale", scale}}) {
+        if (WithinCoordinateLimit(value)) continue;
+        ReadContext::Scope scope(c, member);
+        c.Fail("each coordinate must be within -1000000..1000000");
+    }
     transform.SetLocalPosition(position);
     transform.SetLocalRotation(rotation);
     transform.SetLocalScale(scale);

@@ -29,6 +29,8 @@ public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
     const glm::quat& LocalRotation() const { return _localRotation; }
     const glm::vec3& LocalScale() const { return _localScale; }
+    /// The setters refuse a non-finite value (the transform keeps its last one, and logs an
+    /// error once) and clamp positions and scales to ±kCoordinateLimit.
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
@@ -81,6 +83,7 @@ private:
     friend class World;
     void MarkDirty();
     void DetachFromParent();
+    void Refuse(std::string_view what);
 
     GameObject& _owner;
     glm::vec3 _localPosition{0.f};
@@ -91,6 +94,7 @@ private:
     mutable glm::mat4 _world{1.f};
     mutable bool _worldDirty = true;
     uint32_t _version = 0;
+    bool _refusalLogged = false;
 };
 
 std::shared_ptr<LifeToken> LifeTokenOf(const Transform* transform);

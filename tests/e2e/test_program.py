@@ -92,13 +92,32 @@ class CommandLineTest(ProgramTest):
 class InputScriptTest(ProgramTest):
     def test_malformed_line_names_file_and_line_and_exits_2(self):
         cases = {"0 down 10 20\n# fine so far\n\n4 wiggle 3\n": 4, "0 key nosuchkey\n": 1,
-                 "3 up\n1 up\n": 2, "0 joystick 0.5\n": 1}
+                 "3 up\n1 up\n": 2, "0 joystick 0.5\n": 1, "0 down 10 20\n1 move 3e38 20\n": 2,
+                 "0 down -1e39 0\n": 1}
         for text, line in cases.items():
             with self.subTest(text=text):
                 script = self.write("input.txt", text)
                 result = self.run_binary("--headless", "--frames", "5", "--input", script)
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertIn(f"{script}:{line}: ", result.stderr)
+
+    def test_a_drag_far_off_screen_keeps_every_position_finite(self):
+        # Pressed on the joystick area once the game scene runs, then dragged a million pixels away.
+        script = self.write("input.txt", "100 down 360 1000\n101 move 999999 -999999\n160 move -999999 1000\n")
+        dump = self.path("objects.json")
+        self.headless("--frames", "220", "--input", script, "--dump-objects", dump)
+        with open(dump) as f:
+            text = f.read()
+        self.assertNotRegex(text, r"(?i)nan|inf")
+        positions = []
+
+        def walk(o):
+            positions.extend(o["position"])
+            for child in o["children"]:
+                walk(child)
+        for root in json.loads(text):
+            walk(root)
+        self.assertTrue(all(abs(v) < 1e7 for v in positions))
 
     def test_missing_script_exits_2_naming_it(self):
         result = self.run_binary("--headless", "--input", self.path("absent.txt"))

@@ -62,6 +62,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"0 move 1 2 3", "s.txt:1: move takes 2 arguments (X Y), got 3"},
         {"0 down 1 y", "s.txt:1: bad number \"y\""},
         {"0 down 1 nan", "s.txt:1: bad number \"nan\""},
+        {"0 down 3e38 5", "s.txt:1: pointer position must be within -1000000..1000000 pixels"},
+        {"0 down 1 2\n1 move 7 -1e39", "s.txt:2: pointer position must be within -1000000..1000000 pixels"},
         {"0 up now", "s.txt:1: up takes 0 arguments (no arguments), got 1"},
         {"0 key", "s.txt:1: key takes 1 argument (NAME), got 0"},
         {"0 key fire", "s.txt:1: unknown key \"fire\""},
