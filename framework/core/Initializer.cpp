@@ -100,10 +100,22 @@ engine::Routine Initializer::BootRoutine() {
             engine::Log::Error("The first-scene condition is switched on but not set; loading " +
                                engine::EnumToString(first));
     }
-    if (ISceneManager* sceneManager = SceneManager::Instance())
-        sceneManager->ChangeScene(first, true);
-    else
+    ISceneManager* sceneManager = SceneManager::Instance();
+    if (!sceneManager) {
         engine::Log::Error("No scene manager: the first scene cannot be loaded");
+        world.RequestQuit(1);
+        co_return;
+    }
+    // The boot's change starts the application: a first scene (or a prefab or resource it needs)
+    // that cannot load ends the run, its error logged once where it was found, rather than
+    // leaving the loading screen up. Watching stops at the change's first notice.
+    auto& ended = sceneManager->OnSceneLoadEndedEvent();
+    auto watch = std::make_shared<engine::Event<LoadSceneResult, SceneName>::HandlerId>(0);
+    *watch = ended.Add([&world, &ended, watch](LoadSceneResult result, SceneName) {
+        ended.Remove(*watch);
+        if (result == LoadSceneResult::Failed) world.RequestQuit(1);
+    });
+    sceneManager->ChangeScene(first, true);
 }
 
 }  // namespace framework

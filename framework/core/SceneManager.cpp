@@ -76,8 +76,8 @@ engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
     }
     for (;;) {
         if (operation->Failed()) {
-            // A scene whose data turns out bad while loading is a failure, never a success.
-            engine::Log::Error(operation->Error());
+            // A scene whose data turns out bad while loading is a failure, never a success. The
+            // engine has logged the error with its file and place.
             _ended.Invoke(LoadSceneResult::Failed, sceneName);
             _loadRoutine = {};
             co_return;

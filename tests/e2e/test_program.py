@@ -89,6 +89,39 @@ class CommandLineTest(ProgramTest):
         self.assertEqual((width, height), (720, 1280))
 
 
+class BadAssetsTest(ProgramTest):
+    def assets_with(self, replaced):
+        """An assets folder that links to the real one except for the files in `replaced`."""
+        root = self.path("assets")
+        source = os.path.join(ROOT, "assets")
+        for folder, _, files in os.walk(source):
+            relative = os.path.relpath(folder, source)
+            os.makedirs(os.path.join(root, relative), exist_ok=True)
+            for name in files:
+                key = os.path.normpath(os.path.join(relative, name))
+                target = os.path.join(root, key)
+                if key in replaced:
+                    with open(target, "w") as f:
+                        f.write(replaced[key])
+                else:
+                    os.symlink(os.path.join(folder, name), target)
+        return root
+
+    def test_a_bad_game_scene_prefab_or_resource_ends_the_run_with_1_and_one_message(self):
+        cases = {"scenes/Game.json": '{"objects": [', "prefabs/Coin.json": '{"name": 1}',
+                 "resources/CameraAspectDefault.json": "["}
+        for name, text in cases.items():
+            with self.subTest(name=name):
+                shutil.rmtree(self.path("assets"), ignore_errors=True)
+                assets = self.assets_with({name: text})
+                result = self.run_binary("--headless", "--frames", "300", "--data-dir", self.path("save"),
+                                         env={"HUNTFIELD_ASSETS": assets})
+                self.assertEqual(result.returncode, 1, result.stderr)
+                mentions = [line for line in result.stderr.splitlines() if name in line]
+                self.assertEqual(len(mentions), 1, result.stderr)
+                self.assertNotIn("stopped after 300 frames", result.stderr)
+
+
 class InputScriptTest(ProgramTest):
     def test_malformed_line_names_file_and_line_and_exits_2(self):
         cases = {"0 down 10 20\n# fine so far\n\n4 wiggle 3\n": 4, "0 key nosuchkey\n": 1,
