@@ -36,7 +36,7 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string_view wh
     if (status.type() == std::filesystem::file_type::not_found) fail("file not found");
     if (error) fail("cannot read the " + std::string(what) + ": " + error.message());
     if (status.type() != std::filesystem::file_type::regular) {
-        fail("is " + KindOf(status.type()) + ", not a " + std::string(what));
+        fail("cannot read the " + std::string(what) + ": it is " + KindOf(status.type()));
     }
     const auto fileClose = [](std::FILE* f) { std::fclose(f); };
     std::unique_ptr<std::FILE, decltype(fileClose)> file(std::fopen(name.c_str(), "rb"), fileClose);

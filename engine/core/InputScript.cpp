@@ -3,15 +3,18 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Finite.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 
 namespace engine {
 namespace {
+
+// Far beyond any hand-written or recorded script; a file past these is not a script.
+constexpr size_t kMaxLineBytes = 4096;
+constexpr size_t kMaxScriptBytes = 64u << 20;
 
 struct LineReader {
     std::string_view source;
@@ -107,6 +110,9 @@ InputScript ParseInputScript(std::string_view text, std::string_view source) {
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
+        if (line.size() > kMaxLineBytes)
+            LineReader{source, lineNumber}.Fail("line longer than " + std::to_string(kMaxLineBytes) +
+                                                " bytes");
 
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         const std::vector<std::string_view> tokens = Tokens(line);
@@ -124,11 +130,7 @@ InputScript ParseInputScript(std::string_view text, std::string_view source) {
 }
 
 InputScript LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DataError(path.string() + ": cannot read the input script");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path.string());
+    return ParseInputScript(ReadWholeFile(path, "input script", kMaxScriptBytes), path.string());
 }
 
 void ScriptedInput::OnInput(World& world) {

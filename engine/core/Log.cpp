@@ -31,7 +31,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (state.console) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     // A snapshot, so that a sink may add or remove sinks.
     const std::vector<SinkEntry> sinks = state.sinks;
-    for (const SinkEntry& entry : sinks) entry.sink(level, text);
+    for (const SinkEntry& entry : sinks)
+        entry.sink(level, text);
 }
 
 int Log::AddSink(Sink sink) {
@@ -45,16 +46,22 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 
-int Log::ErrorCount() { return State().errors; }
+int Log::ErrorCount() {
+    return State().errors;
+}
 
 LogCapture::LogCapture()
     : _sinkId(Log::AddSink([this](LogLevel level, std::string_view text) {
           _lines.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sinkId);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     return std::any_of(_lines.begin(), _lines.end(),
@@ -62,8 +69,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
-                                          [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace engine

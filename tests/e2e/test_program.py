@@ -152,10 +152,18 @@ class InputScriptTest(ProgramTest):
             walk(root)
         self.assertTrue(all(abs(v) < 1e7 for v in positions))
 
-    def test_missing_script_exits_2_naming_it(self):
-        result = self.run_binary("--headless", "--input", self.path("absent.txt"))
-        self.assertEqual(result.returncode, 2)
-        self.assertIn(self.path("absent.txt"), result.stderr)
+    def test_a_script_that_is_not_a_bounded_regular_file_exits_2_naming_it(self):
+        os.mkdir(self.path("folder"))
+        long_line = self.write("long.txt", "0 up\n" + "1 key " + "x" * 100000 + "\n")
+        cases = {self.path("absent.txt"): "file not found", "/dev/zero": "it is a device",
+                 self.path("folder"): "it is a folder", long_line: ":2: line longer than 4096 bytes"}
+        for script, reason in cases.items():
+            with self.subTest(script=script):
+                result = self.run_binary("--headless", "--input", script)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(script, result.stderr)
+                self.assertIn(reason, result.stderr)
+                self.assertLess(len(result.stderr), 2000)
 
     def test_scripted_escape_ends_the_run_on_its_frame(self):
         script = self.write("input.txt", "0 down 100 200\n1 move 120 200\n2 up\n3 key escape\n")

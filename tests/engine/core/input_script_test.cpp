@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/InputScript.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -74,9 +77,30 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         EXPECT_EQ(DataErrorOf([&] { ParseInputScript(c.text, "s.txt"); }), c.message) << c.text;
 }
 
-TEST(InputScript, MissingFileIsADataErrorNamingIt) {
-    EXPECT_EQ(DataErrorOf([] { LoadInputScript("/nonexistent/input.txt"); }),
-              "/nonexistent/input.txt: cannot read the input script");
+TEST(InputScript, AnythingButABoundedRegularFileIsADataErrorNamingIt) {
+    testing_support::ScratchFolder folder;
+    const std::string root = folder.Path().generic_string();
+    std::ofstream(folder.Path() / "long.txt") << "0 up\n1 key " << std::string(5000, 'x') << "\n";
+    {
+        std::ofstream huge(folder.Path() / "huge.txt");
+        const std::string line = "0 up\n";
+        for (size_t written = 0; written <= (64u << 20); written += line.size())
+            huge << line;
+    }
+    std::filesystem::create_directory(folder.Path() / "folder.txt");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/input.txt", "/nonexistent/input.txt: file not found"},
+        {"/dev/zero", "/dev/zero: cannot read the input script: it is a device"},
+        {root + "/folder.txt", root + "/folder.txt: cannot read the input script: it is a folder"},
+        {root + "/long.txt", root + "/long.txt:2: line longer than 4096 bytes"},
+        {root + "/huge.txt", root + "/huge.txt: the input script is larger than the limit of 67108864 bytes"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataErrorOf([&] { LoadInputScript(c.path); }), c.message);
 }
 
 // What the world's input reads after each frame of a script.

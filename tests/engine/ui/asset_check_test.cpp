@@ -186,12 +186,12 @@ TEST(AssetFiles, BadFilesAreRefusedNamingTheFileAndTheReason) {
     };
     const std::vector<Case> cases = {
         {[&] { Font::LoadFile(folder.Path() / "Folder.ttf"); },
-         root + "/Folder.ttf: is a folder, not a font file"},
-        {[&] { Font::LoadFile("/dev/zero"); }, "/dev/zero: is a device, not a font file"},
+         root + "/Folder.ttf: cannot read the font file: it is a folder"},
+        {[&] { Font::LoadFile("/dev/zero"); }, "/dev/zero: cannot read the font file: it is a device"},
         {[&] { Font::LoadFile(half); }, root + "/Half.ttf: not a usable TrueType font (table "},
         {[&] { Font::LoadFile(folder.Path() / "None.ttf"); }, root + "/None.ttf: file not found"},
         {[&] { Sprite::LoadFile(folder.Path() / "Folder.png"); },
-         root + "/Folder.png: is a folder, not a sprite file"},
+         root + "/Folder.png: cannot read the sprite file: it is a folder"},
         {[&] { Sprite::LoadFile(vast); },
          root + "/Vast.png: not a PNG image (10000 x 10000 pixels, more than 8192"},
         {[&] { Sprite::LoadFile(text); }, root + "/Text.png: not a PNG image (no PNG signature)"},
