@@ -73,7 +73,7 @@ int App::Run() {
         engine::World world({.assetRoot = FindAssetRoot(),
                              .seed = _options.seed,
                              .loadSlice = windowed ? kWindowedLoadSlice : std::chrono::milliseconds{0}});
-        AddSystems(world, script, window.IsOpen());
+        AddSystems(world, script, window.IsOpen() ? &window : nullptr);
         const std::filesystem::path saveFolder =
             _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
         world.AddSystem<engine::Preferences>().Store().Open(saveFolder);
@@ -134,9 +134,12 @@ void App::PauseWhileUnfocused(engine::Window& window) {
     });
 }
 
-void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing) {
+void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& script,
+                     engine::Window* window) {
+    const bool drawing = window != nullptr;
     // Input back ends first (a window queues its events for the input phase), then the UI that
     // routes this frame's pointer, then physics, tweens, sound and drawing.
+    if (window) window->InstallInput(world);
     if (script) world.AddSystem<engine::ScriptedInput>(std::move(*script));
     if (_options.autoplay) world.AddSystem<game::AutoplayBot>(world);
     auto& ui = world.AddSystem<engine::UiSystem>(world);

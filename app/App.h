@@ -32,7 +32,8 @@ private:
     bool OpenWindow(engine::Window& window);
     void PauseWhileUnfocused(engine::Window& window);
     void SetWindowIcon(engine::Window& window, engine::World& world);
-    void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing);
+    /// `window` is the open window or screenshot surface, if any.
+    void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, engine::Window* window);
     /// Until a stop condition: frames, seconds, a quit request, Escape, or the window closing.
     /// `window` is the open window or screenshot surface, if any; `realTime` runs on the real
     /// clock (a window) instead of the simulated one.
