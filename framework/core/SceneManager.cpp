@@ -62,6 +62,13 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
     _ended.Invoke(LoadSceneResult::Success, sceneName);
 }
 
+void SceneManager::Finish(LoadSceneResult result, SceneName sceneName) {
+    // Released before the notice: a change started from an Ended handler is then no
+    // interruption, and its own handle is the one kept.
+    _loadRoutine = {};
+    _ended.Invoke(result, sceneName);
+}
+
 engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
     std::shared_ptr<engine::SceneLoadOperation> operation;
     try {
@@ -70,21 +77,18 @@ engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
         engine::Log::Error(e.what());
     }
     if (!operation) {
-        _ended.Invoke(LoadSceneResult::Failed, sceneName);
-        _loadRoutine = {};
+        Finish(LoadSceneResult::Failed, sceneName);
         co_return;
     }
     for (;;) {
         if (operation->Failed()) {
             // A scene whose data turns out bad while loading is a failure, never a success. The
             // engine has logged the error with its file and place.
-            _ended.Invoke(LoadSceneResult::Failed, sceneName);
-            _loadRoutine = {};
+            Finish(LoadSceneResult::Failed, sceneName);
             co_return;
         }
         if (operation->IsDone()) {
-            _ended.Invoke(LoadSceneResult::Success, sceneName);
-            _loadRoutine = {};
+            Finish(LoadSceneResult::Success, sceneName);
             co_return;
         }
         _percent.Invoke(operation->Progress());

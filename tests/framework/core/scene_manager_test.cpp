@@ -16,14 +16,16 @@ protected:
     SceneManagerFixture() {
         assets.Scene("InitScene", R"({"objects": [{"name": "Boot"}]})");
         std::string many = R"({"objects": [)";
-        for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"name": "Tree"})";
+        for (int i = 0; i < 1000; ++i)
+            many += std::string(i ? "," : "") + R"({"name": "Tree"})";
         assets.Scene("Game", many + "]}");
         engine::WorldOptions options;
         options.assetRoot = assets.Root();
         world = std::make_unique<engine::World>(options);
         engine::GameObject* object = world->CreateObject("SceneManager");
         manager = object->AddComponent<SceneManager>();
-        manager->OnSceneLoadStartedEvent().Add([this](SceneName s) { events.push_back("Started " + Name(s)); });
+        manager->OnSceneLoadStartedEvent().Add(
+            [this](SceneName s) { events.push_back("Started " + Name(s)); });
         manager->OnSceneLoadPercentChangedEvent().Add([this](float) { events.push_back("Percent"); });
         manager->OnSceneLoadEndedEvent().Add([this](LoadSceneResult r, SceneName s) {
             events.push_back("Ended " + engine::EnumToString(r) + " " + Name(s));
@@ -48,7 +50,8 @@ protected:
 
 TEST_F(SceneManagerFixture, AsyncChangeReportsProgressEachFrameThenSuccess) {
     manager->ChangeScene(SceneName::Game, true);
-    EXPECT_EQ(events, (std::vector<std::string>{"Started Game", "Percent"})) << "progress once within the call";
+    EXPECT_EQ(events, (std::vector<std::string>{"Started Game", "Percent"}))
+        << "progress once within the call";
     RunUntilEnded();
     ASSERT_GE(events.size(), 4u) << "a 1,000-object scene takes several frames";
     EXPECT_EQ(events.back(), "Ended Success Game");
@@ -66,6 +69,33 @@ TEST_F(SceneManagerFixture, SecondChangeInterruptsTheFirst) {
     RunUntilEnded();
     EXPECT_EQ(events.back(), "Ended Success InitScene");
     EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Success Game"), 0);
+}
+
+TEST_F(SceneManagerFixture, AChangeStartedFromAnEndedHandlerIsNoInterruptionAndCanBeInterrupted) {
+    std::string many = R"({"objects": [)";
+    for (int i = 0; i < 1000; ++i)
+        many += std::string(i ? "," : "") + R"({"name": "Rock"})";
+    assets.Scene("InitScene", many + "]}");  // several frames, so the chained change is caught running
+    bool chained = false;
+    manager->OnSceneLoadEndedEvent().Add([&](LoadSceneResult result, SceneName) {
+        if (result != LoadSceneResult::Success || chained) return;
+        chained = true;
+        manager->ChangeScene(SceneName::InitScene, true);
+    });
+    manager->ChangeScene(SceneName::Game, true);
+    for (int frame = 0; frame < 60 && !chained; ++frame)
+        world->RunFrame(1.0 / 60);
+    ASSERT_TRUE(chained);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Interrupted InitScene"), 0)
+        << "the finished change was released before its notice";
+    EXPECT_EQ(events.back(), "Percent");
+    EXPECT_EQ(events[events.size() - 2], "Started InitScene");
+    // The chained change holds its own handle, so a third change interrupts it.
+    manager->ChangeScene(SceneName::Game, true);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Interrupted Game"), 1);
+    events.clear();
+    RunUntilEnded();
+    EXPECT_EQ(events.back(), "Ended Success Game");
 }
 
 TEST_F(SceneManagerFixture, SynchronousChangeAndFailures) {
