@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -42,6 +44,15 @@ double ThreadCpuMilliseconds() {
 }
 
 }  // namespace
+
+int64_t FramesFor(double seconds, int frameRate) {
+    const double frames = seconds * frameRate;
+    // A whole number of frames within rounding (10 s at 60 is 600 frames, not 601); else the
+    // frames that reach the time.
+    const double nearest = std::round(frames);
+    if (std::abs(frames - nearest) < 1e-6) return static_cast<int64_t>(nearest);
+    return static_cast<int64_t>(std::ceil(frames));
+}
 
 int App::Run() {
     _started = std::chrono::steady_clock::now();
@@ -166,14 +177,19 @@ void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& s
 void App::RunFrames(engine::World& world, engine::Window* window, bool realTime) {
     std::optional<int64_t> frameLimit = _options.frames;
     if (!realTime && !frameLimit && !_options.seconds) frameLimit = AppOptions::DefaultHeadlessFrames;
+    if (!realTime && _options.seconds) {
+        // Every simulated frame lasts exactly 1 / rate: the count follows from the seconds once,
+        // rather than from a sum of rounded frame times.
+        const int64_t frames = FramesFor(*_options.seconds, world.GetTime().TargetFrameRate());
+        frameLimit = frameLimit ? std::min(*frameLimit, frames) : frames;
+    }
     auto* renderer = world.GetSystem<engine::Renderer>();
 
     double simulatedSeconds = 0.0;
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0;; ++frame) {
         if (frameLimit && frame >= *frameLimit) break;
-        // A small tolerance, so that 10 s at 60 frames a second is 600 frames despite rounding.
-        if (_options.seconds && simulatedSeconds + 1e-9 >= *_options.seconds) break;
+        if (realTime && _options.seconds && simulatedSeconds >= *_options.seconds) break;
         if (window && !window->PumpEvents(world)) break;
 
         // Headless runs (with or without a screenshot surface) use the simulated clock; a window

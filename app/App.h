@@ -2,6 +2,7 @@
 // The program: one world, the first scene, the frame loop until a stop condition, and the files
 // and statistics the flags ask for at exit.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -17,6 +18,10 @@ class World;
 }  // namespace engine
 
 namespace app {
+
+/// The simulated frames a run of `seconds` takes at `frameRate`: the whole number of frames
+/// when the product is one (within rounding), else the frames that reach the time.
+int64_t FramesFor(double seconds, int frameRate);
 
 class App {
 public:

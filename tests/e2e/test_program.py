@@ -210,7 +210,8 @@ class HeadlessRunTest(ProgramTest):
 
     def test_seconds_are_simulated_and_headless_defaults_to_300_frames(self):
         for args, frames in [(["--seconds", "0.5"], 30), (["--seconds", "10"], 600), ([], 300),
-                             (["--frames", "0"], 0), (["--frames", "20", "--seconds", "10"], 20)]:
+                             (["--frames", "0"], 0), (["--frames", "20", "--seconds", "10"], 20),
+                             (["--seconds", "300"], 18000)]:
             with self.subTest(args=args):
                 self.assertEqual(self.stats(self.headless("--stats", *args).stdout)["frames"], frames)
 
