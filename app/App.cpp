@@ -97,6 +97,13 @@ int App::Run() {
         RunFrames(world, window.IsOpen() ? &window : nullptr, windowed);
         WriteExitFiles(world);
         exitCode = world.ExitCode();
+        if (!_options.screenshot.empty() && !_screenshotWritten && exitCode == 0) {
+            // Asked for and not written: the run ended before the screenshot's frame.
+            engine::Log::Error("huntfield: no screenshot written to " + _options.screenshot.string() +
+                               ": the run stopped after " + std::to_string(world.GetTime().FrameCount()) +
+                               " frames, before frame " + std::to_string(_options.screenshotFrame));
+            exitCode = 1;
+        }
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
         if (_options.stats) {
@@ -214,9 +221,12 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
                               " ms");
         }
 
-        if (renderer && !_options.screenshot.empty() && frame == _options.screenshotFrame &&
-            !renderer->Screenshot(_options.screenshot))
-            world.RequestQuit(1);
+        if (renderer && !_options.screenshot.empty() && frame == _options.screenshotFrame) {
+            if (renderer->Screenshot(_options.screenshot))
+                _screenshotWritten = true;
+            else
+                world.RequestQuit(1);
+        }
         if (window) window->Present();
         if (world.QuitRequested() || world.GetInput().KeyPressed(engine::Key::Escape)) break;
     }

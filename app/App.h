@@ -49,6 +49,7 @@ private:
     FrameStats _stats;
     std::chrono::steady_clock::time_point _started;
     std::optional<double> _firstGameFrame;  // milliseconds
+    bool _screenshotWritten = false;
 };
 
 }  // namespace app

@@ -122,6 +122,23 @@ class BadAssetsTest(ProgramTest):
                 self.assertNotIn("stopped after 300 frames", result.stderr)
 
 
+class RequestedOutputTest(ProgramTest):
+    def test_a_screenshot_that_is_not_written_is_an_error(self):
+        cases = [(["--screenshot", "/dev/full"], "/dev/full: cannot write PNG: No space left on device"),
+                 (["--screenshot", self.path("late.png"), "--screenshot-frame", "50"],
+                  "no screenshot written to " + self.path("late.png") + ": the run stopped after 10 frames"),
+                 (["--screenshot", self.path("absent/shot.png")], "cannot write PNG")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = self.run_binary("--headless", "--frames", "10", "--data-dir", self.path("save"), *args)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                errors = [line for line in result.stderr.splitlines() if "PNG" in line or "screenshot" in line]
+                self.assertEqual(len(errors), 1, result.stderr)
+                self.assertIn(message, errors[0])
+        self.assertFalse(os.path.exists(self.path("late.png")))
+        self.assertTrue(os.path.exists("/dev/full"))
+
+
 class InputScriptTest(ProgramTest):
     def test_malformed_line_names_file_and_line_and_exits_2(self):
         cases = {"0 down 10 20\n# fine so far\n\n4 wiggle 3\n": 4, "0 key nosuchkey\n": 1,
