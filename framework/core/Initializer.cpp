@@ -30,6 +30,15 @@ void Initializer::Awake() {
         world.Destroy(&GetGameObject());
         return;
     }
+    if (OrvaneSettings::Missing(world)) {
+        // The defaults would load this boot scene again, and the program would idle on it.
+        engine::Log::Error(
+            "No settings record: " +
+            world.GetResources().ResourcePath(OrvaneSettings::ResourcesPath()).generic_string() +
+            " is missing, so there is no first scene to load");
+        world.RequestQuit(1);
+        return;
+    }
     std::shared_ptr<OrvaneSettings> settings;
     try {
         settings = OrvaneSettings::Instance(world);
@@ -99,6 +108,11 @@ engine::Routine Initializer::BootRoutine() {
         else
             engine::Log::Error("The first-scene condition is switched on but not set; loading " +
                                engine::EnumToString(first));
+    }
+    if (first == SceneName::InitScene) {
+        engine::Log::Error("The first scene to load is InitScene, the boot's own scene: nothing would start");
+        world.RequestQuit(1);
+        co_return;
     }
     ISceneManager* sceneManager = SceneManager::Instance();
     if (!sceneManager) {

@@ -1,5 +1,6 @@
 #include "framework/core/SceneManager.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -16,10 +17,11 @@ SceneName ParseSceneName(const std::string& name) {
 }
 
 SceneName FirstSceneLoadExampleCondition::GetSceneName() {
-    // Truncating remainder: the level keeps the sign of the level number.
-    const int level =
-        totalLevelsCount == 0 ? currentLevelInLevelManager : currentLevelInLevelManager % totalLevelsCount;
-    return ParseSceneName(sceneNameStartsWith + std::to_string(level + offset));
+    // Truncating remainder: the level keeps the sign of the level number. In 64 bits, so that
+    // no editor value can trap or overflow (INT_MIN % -1, a level plus a large offset).
+    const int64_t current = currentLevelInLevelManager;
+    const int64_t level = totalLevelsCount == 0 ? current : current % int64_t{totalLevelsCount};
+    return ParseSceneName(sceneNameStartsWith + std::to_string(level + int64_t{offset}));
 }
 
 void SceneManager::Awake() {

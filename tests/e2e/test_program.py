@@ -101,8 +101,9 @@ class BadAssetsTest(ProgramTest):
                 key = os.path.normpath(os.path.join(relative, name))
                 target = os.path.join(root, key)
                 if key in replaced:
-                    with open(target, "w") as f:
-                        f.write(replaced[key])
+                    if replaced[key] is not None:  # None leaves the file out
+                        with open(target, "w") as f:
+                            f.write(replaced[key])
                 else:
                     os.symlink(os.path.join(folder, name), target)
         return root
@@ -120,6 +121,13 @@ class BadAssetsTest(ProgramTest):
                 mentions = [line for line in result.stderr.splitlines() if name in line]
                 self.assertEqual(len(mentions), 1, result.stderr)
                 self.assertNotIn("stopped after 300 frames", result.stderr)
+
+    def test_without_a_settings_record_the_run_says_why_and_exits_1(self):
+        assets = self.assets_with({"resources/OrvaneSettings.json": None})
+        result = self.run_binary("--headless", "--frames", "300", "--data-dir", self.path("save"),
+                                 env={"HUNTFIELD_ASSETS": assets})
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("OrvaneSettings.json is missing, so there is no first scene to load", result.stderr)
 
 
 class RequestedOutputTest(ProgramTest):

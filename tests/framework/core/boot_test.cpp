@@ -234,6 +234,38 @@ TEST_F(BootFixture, AFirstSceneThatCannotLoadEndsTheRunWithOneError) {
     }
 }
 
+TEST_F(BootFixture, WithoutSettingsOrAFirstSceneTheBootSaysWhyAndStops) {
+    struct Case {
+        const char* name;
+        bool settings;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no settings record", false, "OrvaneSettings.json is missing, so there is no first scene to load"},
+        {"the boot scene as the first", true,
+         "The first scene to load is InitScene, the boot's own scene: nothing would start"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(assets.Root() / "resources" / "OrvaneSettings.json");
+        if (c.settings)
+            assets.Resource("OrvaneSettings", R"({"type": "OrvaneSettings",
+                "sceneManagement": {"firstSceneToLoad": "InitScene"},
+                "optionalManagers": {"jsonClient": "prefab:JsonClient"}})");
+        OrvaneSettings::SetInstance(nullptr);
+        auto world = MakeWorld();
+        world->LoadScene("InitScene");
+        for (int frame = 0; frame < 10 && !world->QuitRequested(); ++frame)
+            world->RunFrame(1.0 / 60);
+        EXPECT_TRUE(world->QuitRequested()) << c.name;
+        EXPECT_EQ(world->ExitCode(), 1) << c.name;
+        bool said = false;
+        for (const engine::LogLine& line : log.Lines())
+            said = said ||
+                   (line.level == engine::LogLevel::Error && line.text.find(c.error) != std::string::npos);
+        EXPECT_TRUE(said) << c.name;
+    }
+}
+
 TEST_F(BootFixture, MissingSettingsUseConstructionDefaults) {
     auto world = MakeWorld();
     auto settings = OrvaneSettings::Instance(*world);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -123,13 +124,20 @@ TEST_F(SceneManagerFixture, NamesThatAreNotScenesRaiseWithoutNotices) {
     EXPECT_EQ(events.front(), "Started Game");
 
     struct Case {
-        int level, total;
+        int level, total, offset;
         std::string expectedName;
     };
-    for (const Case& c : {Case{13, 10, "Level_3"}, Case{13, 0, "Level_13"}, Case{-13, 10, "Level_-3"}}) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    // Absurd editor values neither trap (INT_MIN % -1) nor overflow (a level plus an offset).
+    for (const Case& c :
+         {Case{13, 10, 0, "Level_3"}, Case{13, 0, 0, "Level_13"}, Case{-13, 10, 0, "Level_-3"},
+          Case{kMin, -1, 0, "Level_0"}, Case{kMin, 0, -1, "Level_-2147483649"},
+          Case{kMax, 0, kMax, "Level_4294967294"}, Case{kMin, kMin, 0, "Level_0"}}) {
         FirstSceneLoadExampleCondition condition;
         condition.currentLevelInLevelManager = c.level;
         condition.totalLevelsCount = c.total;
+        condition.offset = c.offset;
         try {
             condition.GetSceneName();
             ADD_FAILURE() << "expected an argument error";
