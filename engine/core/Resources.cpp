@@ -97,6 +97,7 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& name, std::type_i
                 checkType(*asset, file + ": " + context.Where() + ": ");
             }
             type->ReadFields(type->Self(asset.get()), document, context, {"type"});
+            asset->OnLoaded();
         }
     } catch (...) {
         _assets.erase(name);
