@@ -6,6 +6,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Finite.h"
+#include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 
@@ -28,7 +29,7 @@ struct LineReader {
         int64_t frame = 0;
         auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), frame);
         if (error != std::errc() || end != token.data() + token.size() || frame < 0)
-            Fail("bad frame number \"" + std::string(token) + "\" (expected a whole number from 0)");
+            Fail("bad frame number " + QuoteToken(token) + " (expected a whole number from 0)");
         return frame;
     }
 
@@ -36,7 +37,7 @@ struct LineReader {
         double number = 0.0;
         auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
         if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(number))
-            Fail("bad number \"" + std::string(token) + "\"");
+            Fail("bad number " + QuoteToken(token));
         return static_cast<float>(number);
     }
 
@@ -84,7 +85,7 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
         reader.Arguments(name, args, 1, "NAME");
         command.kind = InputCommandKind::Key;
         command.key = KeyFromName(args[0]);
-        if (command.key == Key::Unknown) reader.Fail("unknown key \"" + std::string(args[0]) + "\"");
+        if (command.key == Key::Unknown) reader.Fail("unknown key " + QuoteToken(args[0]));
     } else if (name == "joystick") {
         reader.Arguments(name, args, 2, "X Y");
         command.kind = InputCommandKind::Joystick;
@@ -92,8 +93,7 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
         if (std::abs(command.point.x) > 1.f || std::abs(command.point.y) > 1.f)
             reader.Fail("joystick axes must be within -1..1");
     } else {
-        reader.Fail("unknown command \"" + std::string(name) +
-                    "\" (expected down, move, up, key or joystick)");
+        reader.Fail("unknown command " + QuoteToken(name) + " (expected down, move, up, key or joystick)");
     }
     return command;
 }
@@ -101,6 +101,8 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
 }  // namespace
 
 InputScript ParseInputScript(std::string_view text, std::string_view source) {
+    // Some editors start UTF-8 files with a byte order mark; it is no part of the first line.
+    if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
     InputScript script;
     int lineNumber = 0;
     size_t position = 0;

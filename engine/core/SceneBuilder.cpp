@@ -5,6 +5,7 @@
 
 #include "engine/core/Finite.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
@@ -111,7 +112,7 @@ void SceneBuilder::Create(const Pending& pending) {
         ReadContext::Scope scope(c, "id");
         if (!v->IsString() || v->AsString().empty()) c.Fail("expected non-empty id string");
         id = v->AsString();
-        if (_ids.contains(id)) c.Fail("duplicate id \"" + id + "\"");
+        if (_ids.contains(id)) c.Fail("duplicate id " + QuoteToken(id));
     }
     std::string name = "GameObject";
     ReadMember(entry, "name", name, c);
@@ -180,7 +181,7 @@ void SceneBuilder::Create(const Pending& pending) {
             if (!type->IsString()) c.Fail("expected component type name");
             const TypeInfo* info = TypeRegistry::Global().Find(type->AsString());
             if (!info || info->Kind() != TypeKind::Component)
-                c.Fail("unknown component type \"" + type->AsString() + "\"");
+                c.Fail("unknown component type " + QuoteToken(type->AsString()));
             Component* component = nullptr;
             try {
                 component = info->AddTo(*object);
@@ -226,7 +227,7 @@ void SceneBuilder::ReadFields(Built& built) {
         ReadContext::Scope item(c, typeName);
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
         if (!type || type->Kind() != TypeKind::Component)
-            c.Fail("unknown component type \"" + typeName + "\"");
+            c.Fail("unknown component type " + QuoteToken(typeName));
         Component* target = nullptr;
         for (const auto& component : built.object->Components()) {
             if (component->GetTypeInfo() == type) {

@@ -159,6 +159,21 @@ class InputScriptTest(ProgramTest):
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertIn(f"{script}:{line}: ", result.stderr)
 
+    def test_text_from_the_script_reaches_the_terminal_escaped_and_cut(self):
+        with open(self.path("bom.txt"), "wb") as f:
+            f.write(b"\xef\xbb\xbf0 up\n")
+        self.headless("--frames", "2", "--input", self.path("bom.txt"))
+        cases = {"0 \x1b[2J\x1b]0;owned\x07 1\n": "\\x1b[2J\\x1b]0;owned\\x07",
+                 "0 key " + "k" * 4000 + "\n": "unknown key \"" + "k" * 64 + "\"..."}
+        for text, shown in cases.items():
+            with self.subTest(text=text[:20]):
+                script = self.write("input.txt", text)
+                result = self.run_binary("--headless", "--frames", "2", "--input", script, "--log", self.path("log.txt"))
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(shown, result.stderr)
+                self.assertNotIn("\x1b", result.stderr)
+                self.assertLess(len(result.stderr), 1000)
+
     def test_a_drag_far_off_screen_keeps_every_position_finite(self):
         # Pressed on the joystick area once the game scene runs, then dragged a million pixels away.
         script = self.write("input.txt", "100 down 360 1000\n101 move 999999 -999999\n160 move -999999 1000\n")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/InputScript.h"
+#include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 #include "tests/support/ScratchFolder.h"
@@ -75,6 +76,36 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DataErrorOf([&] { ParseInputScript(c.text, "s.txt"); }), c.message) << c.text;
+}
+
+TEST(InputScript, TextFromTheFileIsShownSafely) {
+    // A byte order mark starts the first line harmlessly.
+    EXPECT_EQ(ParseInputScript("\xef\xbb\xbf"
+                               "0 up\n",
+                               "s.txt")
+                  .commands.size(),
+              1u);
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"0 \x1b[2J\x1b]0;owned\x07 1 2",
+         "s.txt:1: unknown command \"\\x1b[2J\\x1b]0;owned\\x07\" (expected down, move, up, key or "
+         "joystick)"},
+        {"0 key \x1b[31m", "s.txt:1: unknown key \"\\x1b[31m\""},
+        {"\x7f\x01 up", "s.txt:1: bad frame number \"\\x7f\\x01\" (expected a whole number from 0)"},
+        {"0 key " + std::string(3000, 'k'), "s.txt:1: unknown key \"" + std::string(64, 'k') + "\"..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataErrorOf([&] { ParseInputScript(c.text, "s.txt"); }), c.message);
+
+    // Whatever a message quotes, the log shows no control byte.
+    LogCapture log;
+    Log::Error("a\x1b[2Jb\x07" "c\nsecond line\tend");
+    EXPECT_EQ(log.Lines().back().text, "a\\x1b[2Jb\\x07c\nsecond line\tend");
+    EXPECT_EQ(QuoteToken("\xc3\xa9\xc3\xa9", 3), "\"\xc3\xa9\"...") << "never cut inside a character";
+    EXPECT_EQ(QuoteToken("line\nbreak"), "\"line\\nbreak\"");
 }
 
 TEST(InputScript, AnythingButABoundedRegularFileIsADataErrorNamingIt) {
