@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -51,6 +53,15 @@ bool SaveClosedCleanly(engine::PreferenceStore& store) {
 }
 
 }  // namespace
+
+int64_t FramesFor(double seconds, int frameRate) {
+    const double frames = seconds * frameRate;
+    // A whole number of frames within rounding (10 s at 60 is 600 frames, not 601); else the
+    // frames that reach the time.
+    const double nearest = std::round(frames);
+    if (std::abs(frames - nearest) < 1e-6) return static_cast<int64_t>(nearest);
+    return static_cast<int64_t>(std::ceil(frames));
+}
 
 App::App(AppOptions options) : _options(std::move(options)) {}
 
@@ -109,7 +120,7 @@ std::optional<int> App::Start() {
         engine::World& world = *_world;
         // Headless runs lay the UI out for the asked size; a window keeps it to its drawable size.
         world.GetScreen().Resize(_options.width, _options.height);
-        AddSystems(world, script, _window->IsOpen());
+        AddSystems(world, script, _window->IsOpen() ? _window.get() : nullptr);
         engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.
@@ -134,6 +145,12 @@ std::optional<int> App::Start() {
     _realTime = windowed;
     _frameLimit = _options.frames;
     if (!_realTime && !_frameLimit && !_options.seconds) _frameLimit = AppOptions::DefaultHeadlessFrames;
+    if (!_realTime && _options.seconds) {
+        // Every simulated frame lasts exactly 1 / rate: the count follows from the seconds once,
+        // rather than from a sum of rounded frame times.
+        const int64_t frames = FramesFor(*_options.seconds, _world->GetTime().TargetFrameRate());
+        _frameLimit = _frameLimit ? std::min(*_frameLimit, frames) : frames;
+    }
     _lastFrame = std::chrono::steady_clock::now();
     return std::nullopt;
 }
@@ -158,6 +175,13 @@ int App::Finish() {
         if (const int signal = StopSignals::Received()) exitCode = 128 + signal;
         if (!exitFilesWritten && exitCode == 0) exitCode = 1;
         if (!SaveClosedCleanly(engine::Preferences::Of(world)) && exitCode == 0) exitCode = 1;
+        if (!_options.screenshot.empty() && !_screenshotWritten && exitCode == 0) {
+            // Asked for and not written: the run ended before the screenshot's frame.
+            engine::Log::Error("huntfield: no screenshot written to " + _options.screenshot.string() +
+                               ": the run stopped after " + std::to_string(world.GetTime().FrameCount()) +
+                               " frames, before frame " + std::to_string(_options.screenshotFrame));
+            exitCode = 1;
+        }
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
         if (_options.stats) {
@@ -208,9 +232,12 @@ void App::PauseWhileUnfocused(engine::Window& window, engine::World& world) {
     });
 }
 
-void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing) {
+void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& script,
+                     engine::Window* window) {
+    const bool drawing = window != nullptr;
     // Input back ends first (a window queues its events for the input phase), then the UI that
     // routes this frame's pointer, then physics, tweens, sound and drawing.
+    if (window) window->InstallInput(world);
     if (script) world.AddSystem<engine::ScriptedInput>(std::move(*script));
     if (_options.autoplay) world.AddSystem<game::AutoplayBot>(world);
     auto& ui = world.AddSystem<engine::UiSystem>(world);
@@ -242,8 +269,7 @@ bool App::RunFrame() {
         return false;
     }
     if (_frameLimit && _frame >= *_frameLimit) return false;
-    // A small tolerance, so that 10 s at 60 frames a second is 600 frames despite rounding.
-    if (_options.seconds && _simulatedSeconds + 1e-9 >= *_options.seconds) return false;
+    if (_realTime && _options.seconds && _simulatedSeconds >= *_options.seconds) return false;
     if (window && !window->PumpEvents(world)) return false;
 
     double frameSeconds = 1.0 / world.GetTime().TargetFrameRate();
@@ -266,9 +292,12 @@ bool App::RunFrame() {
     }
 
     auto* renderer = world.GetSystem<engine::Renderer>();
-    if (renderer && !_options.screenshot.empty() && _frame == _options.screenshotFrame &&
-        !renderer->Screenshot(_options.screenshot))
-        world.RequestQuit(1);
+    if (renderer && !_options.screenshot.empty() && _frame == _options.screenshotFrame) {
+        if (renderer->Screenshot(_options.screenshot))
+            _screenshotWritten = true;
+        else
+            world.RequestQuit(1);
+    }
     if (window) window->Present();
     ++_frame;
     // Escape belongs to the game's pause menu where there is one (its Quit ends the run).

@@ -20,6 +20,10 @@ class World;
 
 namespace app {
 
+/// The simulated frames a run of `seconds` takes at `frameRate`: the whole number of frames
+/// when the product is one (within rounding), else the frames that reach the time.
+int64_t FramesFor(double seconds, int frameRate);
+
 class App {
 public:
     explicit App(AppOptions options);
@@ -47,7 +51,8 @@ private:
     bool OpenWindow(engine::Window& window);
     void PauseWhileUnfocused(engine::Window& window, engine::World& world);
     void SetWindowIcon(engine::Window& window, engine::World& world);
-    void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, bool drawing);
+    /// `window` is the open window or screenshot surface, if any.
+    void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, engine::Window* window);
     /// Writes the files of --dump-objects and --state-out, each on its own; false when either
     /// could not be written (the error is logged).
     bool WriteExitFiles(engine::World& world) const;
@@ -66,6 +71,7 @@ private:
     std::chrono::steady_clock::time_point _started;
     std::chrono::steady_clock::time_point _lastFrame;
     std::optional<double> _firstGameFrame;  // milliseconds
+    bool _screenshotWritten = false;
 };
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <string>
 
+#include "engine/core/Log.h"
+
 namespace app {
 namespace {
 
@@ -77,7 +79,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         std::cout << version.what() << "\n";
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& error) {
-        std::cerr << "huntfield: " << error.what() << "\n\n" << cli.help();
+        std::cerr << "huntfield: " << engine::EscapeControls(error.what()) << "\n\n" << cli.help();
         return {std::nullopt, 2};
     }
 

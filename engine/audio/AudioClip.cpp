@@ -17,6 +17,8 @@ namespace {
 
 // The formats a sound resource may come in, in the order they are looked for.
 constexpr std::array kSoundExtensions{".ogg", ".wav"};
+// Twenty minutes at 48 kHz: a header claiming more is refused before any samples are taken.
+constexpr int64_t kMaxFrames = int64_t{48000} * 60 * 20;
 
 std::shared_ptr<AudioClip> EmptyClip(std::string name) {
     return std::make_shared<AudioClip>(std::move(name), std::vector<int16_t>{}, 1, 44100);
@@ -49,6 +51,11 @@ AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string name) {
     const std::string where = file.generic_string();
+    std::error_code fileError;
+    if (std::filesystem::exists(file, fileError) && !std::filesystem::is_regular_file(file, fileError)) {
+        Log::Error("Cannot read sound file " + where + ": not a regular file");
+        return EmptyClip(std::move(name));
+    }
     std::string error;
     const std::optional<SoundFileInfo> info = ReadSoundFileInfo(file, error);
     if (!info) {
@@ -62,6 +69,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     }
     if (info->frames <= 0) {
         Log::Error("Cannot decode sound file " + where + ": no audio data");
+        return EmptyClip(std::move(name));
+    }
+    if (info->frames > kMaxFrames) {
+        Log::Error("Cannot use sound file " + where + ": " + std::to_string(info->frames) +
+                   " frames, longer than the limit of " + std::to_string(kMaxFrames));
         return EmptyClip(std::move(name));
     }
     return std::shared_ptr<AudioClip>(

@@ -9,6 +9,9 @@ class Asset {
 public:
     virtual ~Asset() = default;
     const std::string& ResourceName() const { return _resourceName; }
+    /// Called once its fields have been read from its file: where a record applies the limits
+    /// its editor would have applied.
+    virtual void OnLoaded() {}
 
 private:
     friend class Resources;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Finite.h"
+
 namespace engine {
 namespace {
 
@@ -46,13 +48,14 @@ glm::vec2 Input::KeyboardAxes() const {
 }
 
 void Input::PressPointer(glm::vec2 position) {
-    _pointerPosition = position;
+    MovePointer(position);
     if (!_pointerHeld) _pointerDown = true;
     _pointerHeld = true;
 }
 
 void Input::MovePointer(glm::vec2 position) {
-    _pointerPosition = position;
+    // A back end's NaN leaves the pointer where it was; a far position is pinned at the limit.
+    if (IsFinite(position)) _pointerPosition = ClampCoordinates(position);
 }
 
 void Input::ReleasePointer() {

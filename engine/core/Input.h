@@ -35,7 +35,7 @@ public:
     /// The keyboard's direction keys as joystick axes (diagonals normalised); zero when none.
     glm::vec2 KeyboardAxes() const;
 
-    // Feeding, by back ends.
+    // Feeding, by back ends. Pointer positions are kept finite and within ±kCoordinateLimit.
     void PressPointer(glm::vec2 position);
     void MovePointer(glm::vec2 position);
     void ReleasePointer();

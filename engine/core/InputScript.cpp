@@ -3,14 +3,19 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/Finite.h"
+#include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 
 namespace engine {
 namespace {
+
+// Far beyond any hand-written or recorded script; a file past these is not a script.
+constexpr size_t kMaxLineBytes = 4096;
+constexpr size_t kMaxScriptBytes = 64u << 20;
 
 struct LineReader {
     std::string_view source;
@@ -24,7 +29,7 @@ struct LineReader {
         int64_t frame = 0;
         auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), frame);
         if (error != std::errc() || end != token.data() + token.size() || frame < 0)
-            Fail("bad frame number \"" + std::string(token) + "\" (expected a whole number from 0)");
+            Fail("bad frame number " + QuoteToken(token) + " (expected a whole number from 0)");
         return frame;
     }
 
@@ -32,7 +37,7 @@ struct LineReader {
         double number = 0.0;
         auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
         if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(number))
-            Fail("bad number \"" + std::string(token) + "\"");
+            Fail("bad number " + QuoteToken(token));
         return static_cast<float>(number);
     }
 
@@ -69,6 +74,10 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
         reader.Arguments(name, args, 2, "X Y");
         command.kind = name == "down" ? InputCommandKind::Down : InputCommandKind::Move;
         command.point = {reader.Number(args[0]), reader.Number(args[1])};
+        if (!WithinCoordinateLimit(command.point))
+            reader.Fail("pointer position must be within -" +
+                        std::to_string(static_cast<int>(kCoordinateLimit)) + ".." +
+                        std::to_string(static_cast<int>(kCoordinateLimit)) + " pixels");
     } else if (name == "up") {
         reader.Arguments(name, args, 0, "no arguments");
         command.kind = InputCommandKind::Up;
@@ -76,7 +85,7 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
         reader.Arguments(name, args, 1, "NAME");
         command.kind = InputCommandKind::Key;
         command.key = KeyFromName(args[0]);
-        if (command.key == Key::Unknown) reader.Fail("unknown key \"" + std::string(args[0]) + "\"");
+        if (command.key == Key::Unknown) reader.Fail("unknown key " + QuoteToken(args[0]));
     } else if (name == "joystick") {
         reader.Arguments(name, args, 2, "X Y");
         command.kind = InputCommandKind::Joystick;
@@ -84,8 +93,7 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
         if (std::abs(command.point.x) > 1.f || std::abs(command.point.y) > 1.f)
             reader.Fail("joystick axes must be within -1..1");
     } else {
-        reader.Fail("unknown command \"" + std::string(name) +
-                    "\" (expected down, move, up, key or joystick)");
+        reader.Fail("unknown command " + QuoteToken(name) + " (expected down, move, up, key or joystick)");
     }
     return command;
 }
@@ -93,6 +101,8 @@ InputCommand ParseCommand(const LineReader& reader, const std::vector<std::strin
 }  // namespace
 
 InputScript ParseInputScript(std::string_view text, std::string_view source) {
+    // Some editors start UTF-8 files with a byte order mark; it is no part of the first line.
+    if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
     InputScript script;
     int lineNumber = 0;
     size_t position = 0;
@@ -102,6 +112,9 @@ InputScript ParseInputScript(std::string_view text, std::string_view source) {
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
+        if (line.size() > kMaxLineBytes)
+            LineReader{source, lineNumber}.Fail("line longer than " + std::to_string(kMaxLineBytes) +
+                                                " bytes");
 
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         const std::vector<std::string_view> tokens = Tokens(line);
@@ -119,11 +132,7 @@ InputScript ParseInputScript(std::string_view text, std::string_view source) {
 }
 
 InputScript LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DataError(path.string() + ": cannot read the input script");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path.string());
+    return ParseInputScript(ReadWholeFile(path, "input script", kMaxScriptBytes), path.string());
 }
 
 void ScriptedInput::OnInput(World& world) {

@@ -40,7 +40,8 @@ struct InputScript {
 
 /// Parses script text; a malformed line throws DataError "<source>:<line>: <reason>".
 InputScript ParseInputScript(std::string_view text, std::string_view source);
-/// Reads and parses a script file; an unreadable file throws DataError naming it.
+/// Reads and parses a script file: a regular file of at most 64 MB, lines of at most 4096 bytes.
+/// Anything else throws DataError naming the file (and the line).
 InputScript LoadInputScript(const std::filesystem::path& path);
 
 /// Feeds a script into the world's input at the start of each frame. The first frame it sees

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Platform.h"
 
@@ -27,7 +28,52 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+namespace {
+
+/// `keepLayout` leaves newlines and tabs as they are (a message's own layout).
+std::string Escape(std::string_view text, bool keepLayout) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c == '\n' || c == '\t') && keepLayout) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+    return Escape(text, false);
+}
+
+std::string QuoteToken(std::string_view token, size_t limit) {
+    if (token.size() <= limit) return "\"" + EscapeControls(token) + "\"";
+    // Cut at a character boundary: never inside a UTF-8 sequence.
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xc0) == 0x80)
+        --cut;
+    return "\"" + EscapeControls(token.substr(0, cut)) + "\"...";
+}
+
+void Log::Write(LogLevel level, std::string_view raw) {
+    // Whatever a message quotes, it reaches the terminal and the log as plain text: control
+    // bytes (escape sequences) are escaped; the message's own line breaks and tabs stay.
+    const std::string safe = Escape(raw, true);
+    const std::string_view text = safe;
     LogState& state = State();
     if (level == LogLevel::Error) ++state.errors;
     if (state.console && level >= state.consoleLevel) platform::WriteLogLine(level, text);

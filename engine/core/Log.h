@@ -34,6 +34,13 @@ public:
     static int ErrorCount();
 };
 
+/// Text from outside (a file, a save, a command line) made safe to show in one log line: control
+/// bytes (escape sequences included) become \xNN, and newlines and tabs \n and \t.
+std::string EscapeControls(std::string_view text);
+/// A token from outside for a message: escaped, cut to `limit` bytes with "..." after it, in
+/// double quotes.
+std::string QuoteToken(std::string_view token, size_t limit = 64);
+
 /// Records every line written while it lives; for tests.
 class LogCapture {
 public:

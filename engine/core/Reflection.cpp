@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -290,7 +291,7 @@ GameObject* ReadObjectReference(const Value& v, ReadContext& c) {
         const std::string_view id = std::string_view(text).substr(1);
         if (!c.resolveObject) c.Fail("object reference \"" + text + "\" cannot be resolved here");
         GameObject* object = c.resolveObject(id);
-        if (!object) c.Fail("no object with id \"" + std::string(id) + "\"");
+        if (!object) c.Fail("no object with id " + QuoteToken(id));
         return object;
     }
     if (text.starts_with(kPrefabPrefix)) {

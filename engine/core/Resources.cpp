@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/Value.h"
@@ -91,12 +92,13 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& name, std::type_i
                 if (!typeName->IsString()) context.Fail("expected asset type name");
                 type = TypeRegistry::Global().Find(typeName->AsString());
                 if (!type || type->Kind() != TypeKind::Asset)
-                    context.Fail("unknown asset type \"" + typeName->AsString() + "\"");
+                    context.Fail("unknown asset type " + QuoteToken(typeName->AsString()));
                 asset = type->CreateAsset();
                 if (!asset) context.Fail("asset type " + type->Name() + " cannot be created");
                 checkType(*asset, file + ": " + context.Where() + ": ");
             }
             type->ReadFields(type->Self(asset.get()), document, context, {"type"});
+            asset->OnLoaded();
         }
     } catch (...) {
         _assets.erase(name);

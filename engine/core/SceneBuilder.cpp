@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/Finite.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
@@ -111,7 +113,7 @@ void SceneBuilder::Create(const Pending& pending) {
         ReadContext::Scope scope(c, "id");
         if (!v->IsString() || v->AsString().empty()) c.Fail("expected non-empty id string");
         id = v->AsString();
-        if (_ids.contains(id)) c.Fail("duplicate id \"" + id + "\"");
+        if (_ids.contains(id)) c.Fail("duplicate id " + QuoteToken(id));
     }
     std::string name = "GameObject";
     ReadMember(entry, "name", name, c);
@@ -155,6 +157,11 @@ void SceneBuilder::Create(const Pending& pending) {
     ReadMember(entry, "position", position, c);
     ReadMember(entry, "rotation", rotation, c);
     ReadMember(entry, "scale", scale, c);
+    for (const auto& [member, value] : {std::pair{"position", position}, std::pair{"scale", scale}}) {
+        if (WithinCoordinateLimit(value)) continue;
+        ReadContext::Scope scope(c, member);
+        c.Fail("each coordinate must be within -1000000..1000000");
+    }
     transform.SetLocalPosition(position);
     transform.SetLocalRotation(rotation);
     transform.SetLocalScale(scale);
@@ -175,7 +182,7 @@ void SceneBuilder::Create(const Pending& pending) {
             if (!type->IsString()) c.Fail("expected component type name");
             const TypeInfo* info = TypeRegistry::Global().Find(type->AsString());
             if (!info || info->Kind() != TypeKind::Component)
-                c.Fail("unknown component type \"" + type->AsString() + "\"");
+                c.Fail("unknown component type " + QuoteToken(type->AsString()));
             Component* component = nullptr;
             try {
                 component = info->AddTo(*object);
@@ -221,7 +228,7 @@ void SceneBuilder::ReadFields(Built& built) {
         ReadContext::Scope item(c, typeName);
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
         if (!type || type->Kind() != TypeKind::Component)
-            c.Fail("unknown component type \"" + typeName + "\"");
+            c.Fail("unknown component type " + QuoteToken(typeName));
         Component* target = nullptr;
         for (const auto& component : built.object->Components()) {
             if (component->GetTypeInfo() == type) {

@@ -6,7 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Finite.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -99,18 +101,30 @@ uint64_t Transform::Version() const {
     return version;
 }
 
+void Transform::Refuse(std::string_view what) {
+    // Once per transform: a value that goes wrong each frame must not flood the log.
+    if (_refusalLogged) return;
+    _refusalLogged = true;
+    Log::Error("\"" + _owner.Name() + "\": refused a non-finite " + std::string(what) +
+               "; it keeps its last one");
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
-    _localPosition = p;
+    if (!IsFinite(p)) return Refuse("position");
+    _localPosition = ClampCoordinates(p);
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    _localRotation = glm::normalize(q);
+    const float length = glm::length(q);
+    if (!IsFinite(q) || !std::isfinite(length)) return Refuse("rotation");
+    _localRotation = length > 0.f ? q / length : glm::quat(1.f, 0.f, 0.f, 0.f);
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
-    _localScale = s;
+    if (!IsFinite(s)) return Refuse("scale");
+    _localScale = ClampCoordinates(s);
     MarkDirty();
 }
 
@@ -264,10 +278,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     if (worldPositionStays && (!parent || Invertible(parent->LocalToWorldMatrix()))) {
-        _localPosition =
-            parent ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(position, 1.f)) : position;
+        _localPosition = ClampCoordinates(
+            parent ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(position, 1.f)) : position);
         _localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * rotation) : rotation;
-        _localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
+        _localScale = ClampCoordinates(parent ? SafeDivide(scale, parent->LossyScale()) : scale);
     }
     MarkDirty();
     _owner.GetWorld().OnParentChanged(_owner, wasRoot);

@@ -29,6 +29,8 @@ public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
     const glm::quat& LocalRotation() const { return _localRotation; }
     const glm::vec3& LocalScale() const { return _localScale; }
+    /// The setters refuse a non-finite value (the transform keeps its last one, and logs an
+    /// error once) and clamp positions and scales to ±kCoordinateLimit.
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
@@ -85,6 +87,7 @@ private:
     void MarkSubtreeDirty();
     const glm::mat4& WorldInverse(bool& invertible) const;
     void DetachFromParent();
+    void Refuse(std::string_view what);
 
     GameObject& _owner;
     glm::vec3 _localPosition{0.f};
@@ -95,12 +98,13 @@ private:
     mutable glm::mat4 _world{1.f};
     mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool _worldDirty = true;
-    mutable bool _rotationDirty = true;
+    mutable bool _rotationDirty = true;  // _worldRotation; like the matrix, dirty under a dirty parent
     // The world matrix's inverse, dirty whenever the matrix is; `_invertible` goes with it.
     mutable glm::mat4 _worldInverse{1.f};
     mutable bool _inverseDirty = true;
-    mutable bool _invertible = true;  // _worldRotation; like the matrix, dirty under a dirty parent
-    uint64_t _stamp = 0;              // the world's change count when this transform's own pose last changed
+    mutable bool _invertible = true;
+    uint64_t _stamp = 0;  // the world's change count when this transform's own pose last changed
+    bool _refusalLogged = false;
 };
 
 std::shared_ptr<LifeToken> LifeTokenOf(const Transform* transform);

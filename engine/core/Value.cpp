@@ -367,12 +367,22 @@ size_t Value::Size() const {
 }
 
 Value Value::Parse(std::string_view text, std::string_view source) {
+    // Some editors start UTF-8 files with a byte order mark; it is no part of the text.
+    if (text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
     rapidjson::MemoryStream stream(text.data(), text.size());
     Builder builder(stream);
     rapidjson::Reader reader;
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseValidateEncodingFlag;
-    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    // The reader takes a NUL byte for the end of the text; the whole text counts, and no NUL
+    // byte may appear in JSON text (not even in a string), so one is an error where it stands.
+    if (const size_t nul = text.find('\0');
+        nul != std::string_view::npos && (result || result.Offset() >= nul)) {
+        const auto [line, column] = LineAndColumn(text, nul);
+        throw DataError(std::string(source) + ": line " + std::to_string(line) + ", column " +
+                        std::to_string(column) + ": a NUL byte in the text");
+    }
     if (!result) {
         // A stop requested by the builder carries its own reason and position.
         const bool stopped = result.Code() == rapidjson::kParseErrorTermination && !builder.error.empty();

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Finite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -179,9 +180,18 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
         }
         return CollisionFlags::None;
     }
+    if (!WithinCoordinateLimit(displacement)) {
+        if (!_reportedBadMove) {
+            _reportedBadMove = true;
+            Log::Error("\"" + GetGameObject().Name() +
+                       "\": CharacterController.Move refused a non-finite or out-of-range displacement.");
+        }
+        return CollisionFlags::None;
+    }
     Transform& transform = GetTransform();
-    const WorldShape shape =
+    WorldShape shape =
         WorldShape::Place(LocalShape(), transform.Position(), transform.Rotation(), transform.LossyScale());
+    if (!shape.Bounded()) shape = shape.Clamped();
     const CapsuleMover mover{*physics,
                              &GetGameObject(),
                              shape.radius,

@@ -75,6 +75,7 @@ private:
     CollisionFlags _flags = CollisionFlags::None;
     glm::vec3 _velocity{0.f};
     bool _reportedInactive = false;
+    bool _reportedBadMove = false;
 };
 
 }  // namespace engine

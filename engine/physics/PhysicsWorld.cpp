@@ -11,7 +11,9 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/BlockPool.h"
+#include "engine/core/Finite.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ScratchVector.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -41,6 +43,7 @@ struct ColliderBody {
     size_t index = 0;     // in Impl::bodies
     bool mover = false;
     bool trigger = false;
+    bool clampLogged = false;
 };
 
 namespace {
@@ -198,6 +201,18 @@ void PoolBulletAllocations() {
     (void)pooled;
 }
 
+/// Whether a query's point and radius are numbers the trees can be walked with: a NaN or
+/// infinite probe finds nothing rather than reaching the collision library.
+bool QueryBounded(const glm::vec3& point, float radius) {
+    return WithinCoordinateLimit(point) && std::isfinite(radius) && radius >= 0.f &&
+           radius <= kCoordinateLimit;
+}
+
+/// Whether a cast's direction and distance can be followed.
+bool CastBounded(const glm::vec3& direction, float maxDistance) {
+    return IsFinite(direction) && maxDistance > 0.f && glm::length(direction) > 0.f;
+}
+
 /// A box test for the tree walks.
 struct TouchesBox {
     bool operator()(const btDbvtVolume& volume) const { return Intersect(volume, box); }
@@ -238,8 +253,16 @@ struct PhysicsWorld::Impl {
     /// Fits the body's shape and tree leaf to its transform (and its leaf to its object's layer).
     void Place(ColliderBody& body) {
         const Transform& t = *body.transform;
-        const WorldShape shape =
+        WorldShape shape =
             WorldShape::Place(body.collider->LocalShape(), t.Position(), t.Rotation(), t.LossyScale());
+        if (!shape.Bounded()) {
+            if (!body.clampLogged)
+                Log::Warning(
+                    "\"" + body.owner->Name() +
+                    "\": collider placed out of bounds (non-finite or beyond a million units); clamped");
+            body.clampLogged = true;
+            shape = shape.Clamped();
+        }
         if (!body.shape || !shape.SameDimensions(body.world)) {
             std::unique_ptr<btCollisionShape> fresh = MakeShape(shape);
             body.object.setCollisionShape(fresh.get());
@@ -513,7 +536,7 @@ void PhysicsWorld::OnPhysicsStep(World&, float) {
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider** buffer, int size,
                                 int layerMask, bool includeTriggers) const {
-    if (!buffer || size <= 0 || radius < 0.f) return 0;
+    if (!buffer || size <= 0 || !QueryBounded(center, radius)) return 0;
     // Prunes by the sphere rather than its box, and stops as soon as the buffer is full.
     const btVector3 c = ToBullet(center);
     int count = 0;
@@ -530,8 +553,8 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider*
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                               float maxDistance, RaycastHit& hit, int layerMask, bool includeTriggers) const {
+    if (!QueryBounded(origin, radius) || !CastBounded(direction, maxDistance)) return false;
     const float length = glm::length(direction);
-    if (length <= 0.f || maxDistance <= 0.f || radius < 0.f) return false;
     const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
     const glm::vec3 offset = direction / length * std::min(maxDistance, kMaxCastDistance);
     SweepFilter sweep(from.getOrigin(), from.getOrigin() + ToBullet(offset));
@@ -544,8 +567,8 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, int layerMask, bool includeTriggers) const {
+    if (!QueryBounded(origin, 0.f) || !CastBounded(direction, maxDistance)) return false;
     const float length = glm::length(direction);
-    if (length <= 0.f || maxDistance <= 0.f) return false;
     const float distance = std::min(maxDistance, kMaxCastDistance);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction / length * distance);
@@ -571,8 +594,10 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 bool PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                const glm::vec3& direction, float maxDistance, RaycastHit& hit, int layerMask,
                                const GameObject* ignore) const {
+    if (!QueryBounded(point1, radius) || !QueryBounded(point2, radius) ||
+        !CastBounded(direction, maxDistance))
+        return false;
     const float length = glm::length(direction);
-    if (length <= 0.f || maxDistance <= 0.f || radius < 0.f) return false;
     const glm::vec3 dir = direction / length;
     const glm::vec3 offset = dir * std::min(maxDistance, kMaxCastDistance);
     float halfSegment = 0.f;
@@ -593,6 +618,7 @@ bool PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2,
 
 glm::vec3 PhysicsWorld::ComputePenetration(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                            int layerMask, const GameObject* ignore) const {
+    if (!QueryBounded(point1, radius) || !QueryBounded(point2, radius)) return glm::vec3(0.f);
     float halfSegment = 0.f;
     const btTransform pose = CapsulePose(point1, point2, halfSegment);
     btCapsuleShape capsule(radius, 2.f * halfSegment);

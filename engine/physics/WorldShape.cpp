@@ -6,12 +6,22 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Finite.h"
+
 namespace engine {
 namespace {
 
 // Shapes scaled to nothing keep a speck of size, so that the collision library never sees a
 // degenerate shape.
 constexpr float kMinimumDimension = 1e-4f;
+
+bool BoundedDimension(float d) {
+    return std::isfinite(d) && std::abs(d) <= kCoordinateLimit;
+}
+
+float ClampDimension(float d) {
+    return std::isfinite(d) ? std::clamp(d, 0.f, kCoordinateLimit) : kMinimumDimension;
+}
 
 }  // namespace
 
@@ -36,6 +46,24 @@ WorldShape WorldShape::Place(const ColliderShape& local, const glm::vec3& positi
             break;
         }
     }
+    return shape;
+}
+
+bool WorldShape::Bounded() const {
+    return WithinCoordinateLimit(origin) && IsFinite(rotation) && WithinCoordinateLimit(halfExtents) &&
+           BoundedDimension(radius) && BoundedDimension(halfSegment);
+}
+
+WorldShape WorldShape::Clamped() const {
+    WorldShape shape = *this;
+    for (int axis = 0; axis < 3; ++axis) {
+        shape.origin[axis] =
+            std::isfinite(origin[axis]) ? std::clamp(origin[axis], -kCoordinateLimit, kCoordinateLimit) : 0.f;
+        shape.halfExtents[axis] = std::max(ClampDimension(halfExtents[axis]), kMinimumDimension);
+    }
+    if (!IsFinite(rotation)) shape.rotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+    shape.radius = std::max(ClampDimension(radius), kMinimumDimension);
+    shape.halfSegment = ClampDimension(halfSegment);
     return shape;
 }
 

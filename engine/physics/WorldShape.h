@@ -20,6 +20,12 @@ struct WorldShape {
     static WorldShape Place(const ColliderShape& local, const glm::vec3& position, const glm::quat& rotation,
                             const glm::vec3& scale);
 
+    /// Whether every number is finite and within ±kCoordinateLimit.
+    bool Bounded() const;
+    /// A copy with every number made finite and within ±kCoordinateLimit, so that the collision
+    /// library never sees a NaN or infinite box.
+    WorldShape Clamped() const;
+
     /// Same kind and dimensions (so the same collision shape serves both).
     bool SameDimensions(const WorldShape& other) const;
     /// The capsule's axis in the world.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 // The implementations are compiled here with internal linkage, so that another module that
@@ -55,10 +56,29 @@ bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std
         error = path.string() + ": cannot write an empty image";
         return false;
     }
+    int length = 0;
+    unsigned char* png =
+        stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &length);
+    if (!png) {
+        error = path.string() + ": cannot encode PNG";
+        return false;
+    }
+    // The encoder's own file writer ignores write errors; every step is checked here, so that a
+    // full disk is a failure rather than an empty file.
     errno = 0;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written =
+        file && std::fwrite(png, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
+    const int writeErrno = errno;
+    if (file && std::fclose(file) != 0) written = false;
+    STBIW_FREE(png);
+    if (!written) {
+        const int reason = writeErrno ? writeErrno : errno;
         error =
-            path.string() + ": cannot write PNG" + (errno ? std::string(": ") + std::strerror(errno) : "");
+            path.string() + ": cannot write PNG" + (reason ? std::string(": ") + std::strerror(reason) : "");
+        // A partial file is no screenshot; a device or anything else named as the output stays.
+        std::error_code ignored;
+        if (file && std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
         return false;
     }
     return true;

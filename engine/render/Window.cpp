@@ -301,13 +301,17 @@ void Window::SetFocused(bool focused) {
     if (_focusHandler) _focusHandler(focused);
 }
 
-bool Window::PumpEvents(World& world) {
-    if (!_state->window) return false;
+void Window::InstallInput(World& world) {
     if (auto* input = world.GetSystem<WindowInput>()) {
         if (input->Device() != _state->device.get()) input->Bind(_state->device);
     } else {
         world.AddSystem<WindowInput>(_state->device);
     }
+}
+
+bool Window::PumpEvents(World& world) {
+    if (!_state->window) return false;
+    InstallInput(world);
 
     State& s = *_state;
     DeviceInput& device = *s.device;

@@ -51,6 +51,10 @@ public:
     /// reports focus changes, and queues pointer and key input for the world's next frame
     /// (fed in its input phase). False once closing has been asked for.
     bool PumpEvents(World& world);
+    /// Adds the system that feeds this window's queued input into the world's input phase (or
+    /// points it at this window). Call it before adding the systems that read input in that
+    /// phase (the UI), which run after it; PumpEvents adds it only when it is still missing.
+    void InstallInput(World& world);
     /// Shows the frame drawn since the last call.
     void Present();
     /// Between a window and the whole screen (at the desktop's resolution); F11 and Alt+Enter.

@@ -1,5 +1,6 @@
 #include "engine/ui/FloatingJoystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,16 @@ constexpr float kSnapRatio = 2.41421356f;
 float Snap(float along, float across) {
     if (along == 0.f || std::abs(across) > std::abs(along) * kSnapRatio) return 0.f;
     return along > 0.f ? 1.f : -1.f;
+}
+
+/// Within the unit disk, direction kept; scaled by its largest axis first so that a drag far
+/// off screen cannot overflow the length. Non-finite input is no deflection.
+glm::vec2 WithinUnitDisk(glm::vec2 v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return glm::vec2(0.f);
+    const float largest = std::max(std::abs(v.x), std::abs(v.y));
+    if (largest > 1.f) v /= largest;
+    const float length = glm::length(v);
+    return length > 1.f ? v / length : v;
 }
 
 }  // namespace
@@ -67,9 +78,7 @@ void FloatingJoystick::OnPointerDrag(const PointerEvent& event) {
     if (reach.x <= 0.f || reach.y <= 0.f) return;
     SetDeflection((local - layout.rect.Center()) / reach);
     if (RectTransform* handle = _handle.Get()) {
-        glm::vec2 knob = (local - layout.rect.Center()) / reach;
-        if (glm::length(knob) > 1.f) knob = glm::normalize(knob);
-        handle->SetAnchoredPosition(knob * reach);
+        handle->SetAnchoredPosition(WithinUnitDisk((local - layout.rect.Center()) / reach) * reach);
     }
 }
 
@@ -79,8 +88,8 @@ void FloatingJoystick::OnPointerUp(const PointerEvent&) {
 }
 
 void FloatingJoystick::SetDeflection(glm::vec2 deflection) {
+    deflection = WithinUnitDisk(deflection);
     const float length = glm::length(deflection);
-    if (length > 1.f) deflection /= length;
     if (length < _deadZone || length == 0.f) deflection = glm::vec2(0.f);
     _axes.x = _snapX ? Snap(deflection.x, deflection.y) : deflection.x;
     _axes.y = _snapY ? Snap(deflection.y, deflection.x) : deflection.y;

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/ui/FontRasterizer.h"
 
 namespace engine {
 namespace {
+
+// Far above any font the game ships (under 1 MB each).
+constexpr size_t kMaxFontBytes = 64u << 20;
 
 constexpr int kPadding = 1;
 constexpr int kMaxAtlasSide = 4096;
@@ -120,11 +122,11 @@ bool Font::Valid() const {
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path.generic_string() + ": cannot read font file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto font = std::make_shared<Font>(std::move(bytes));
-    if (!font->Valid()) throw DataError(path.generic_string() + ": not a TrueType font");
+    const std::string text = ReadWholeFile(path, "font file", kMaxFontBytes);
+    auto font = std::make_shared<Font>(std::vector<uint8_t>(text.begin(), text.end()));
+    if (!font->Valid())
+        throw DataError(path.generic_string() + ": not a usable TrueType font (" + font->_face->Problem() +
+                        ")");
     return font;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/FontRasterizer.h"
 
+#include "engine/ui/TrueTypeCheck.h"
+
 // The rasteriser's functions are static to this file, so no other module's copy can clash with it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -17,11 +19,25 @@ struct FontRasterizer::Face {
 };
 
 FontRasterizer::FontRasterizer(std::vector<uint8_t> data) : _data(std::move(data)) {
-    if (_data.empty()) return;
-    const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
-    if (offset < 0) return;
+    // The rasteriser trusts every offset in the file: nothing reaches it unchecked.
+    if (std::optional<std::string> problem = TrueTypeProblem(_data)) {
+        _problem = std::move(*problem);
+        return;
+    }
     auto face = std::make_unique<Face>();
-    if (stbtt_InitFont(&face->info, _data.data(), offset)) _face = std::move(face);
+    if (!stbtt_InitFont(&face->info, _data.data(), 0)) {
+        _problem = "no Unicode character map";
+        return;
+    }
+    // Its positioning-table reader follows offsets unchecked; kerning comes from the checked
+    // 'kern' table instead.
+    face->info.gpos = 0;
+    _glyphCount = face->info.numGlyphs;
+    _face = std::move(face);
+}
+
+int FontRasterizer::Checked(int glyph) const {
+    return glyph >= 0 && glyph < _glyphCount ? glyph : 0;
 }
 
 FontRasterizer::~FontRasterizer() = default;
@@ -37,12 +53,13 @@ FontRasterizer::VerticalMetrics FontRasterizer::Metrics() const {
 }
 
 int FontRasterizer::GlyphIndex(char32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&_face->info, static_cast<int>(codepoint));
+    return Checked(stbtt_FindGlyphIndex(&_face->info, static_cast<int>(codepoint)));
 }
 
 FontRasterizer::GlyphMetrics FontRasterizer::Glyph(int glyph, float scale) const {
     GlyphMetrics metrics;
     int advance = 0, leftBearing = 0;
+    glyph = Checked(glyph);
     stbtt_GetGlyphHMetrics(&_face->info, glyph, &advance, &leftBearing);
     metrics.advance = static_cast<float>(advance);
     stbtt_GetGlyphBitmapBox(&_face->info, glyph, scale, scale, &metrics.x0, &metrics.y0, &metrics.x1,
@@ -51,12 +68,12 @@ FontRasterizer::GlyphMetrics FontRasterizer::Glyph(int glyph, float scale) const
 }
 
 float FontRasterizer::Kerning(int first, int second) const {
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&_face->info, first, second));
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&_face->info, Checked(first), Checked(second)));
 }
 
 void FontRasterizer::Rasterize(int glyph, float scale, uint8_t* out, int width, int height,
                                int stride) const {
-    stbtt_MakeGlyphBitmap(&_face->info, out, width, height, stride, scale, scale, glyph);
+    stbtt_MakeGlyphBitmap(&_face->info, out, width, height, stride, scale, scale, Checked(glyph));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // FontRasterizer.cpp.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -21,13 +22,15 @@ public:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
 
-    /// Keeps the file bytes; Valid() is false when they are not a TrueType font.
+    /// Keeps the file bytes, checked first; Valid() is false when they are not a TrueType font
+    /// that can be read safely, and Problem() says why.
     explicit FontRasterizer(std::vector<uint8_t> data);
     ~FontRasterizer();
     FontRasterizer(const FontRasterizer&) = delete;
     FontRasterizer& operator=(const FontRasterizer&) = delete;
 
     bool Valid() const { return _face != nullptr; }
+    const std::string& Problem() const { return _problem; }
     /// Font units to pixels for an em `pixels` high.
     float ScaleForEm(float pixels) const;
     VerticalMetrics Metrics() const;
@@ -41,8 +44,13 @@ public:
 
 private:
     struct Face;
+    /// The glyph, or 0 (the missing-glyph box) when the font has no such glyph.
+    int Checked(int glyph) const;
+
     std::vector<uint8_t> _data;
     std::unique_ptr<Face> _face;
+    std::string _problem;
+    int _glyphCount = 0;
 };
 
 }  // namespace engine

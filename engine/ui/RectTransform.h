@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Finite.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -31,10 +32,15 @@ public:
     void SetPivot(glm::vec2 v) { _pivot = v; }
     /// The pivot's offset from the anchors' reference point, in canvas units, y up.
     glm::vec2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(glm::vec2 v) { _anchoredPosition = v; }
+    /// A non-finite position or size is ignored; a far one is pinned at ±kCoordinateLimit.
+    void SetAnchoredPosition(glm::vec2 v) {
+        if (IsFinite(v)) _anchoredPosition = ClampCoordinates(v);
+    }
     /// The size minus the span of the anchors; the plain size when both anchors coincide.
     glm::vec2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
+    void SetSizeDelta(glm::vec2 v) {
+        if (IsFinite(v)) _sizeDelta = ClampCoordinates(v);
+    }
 
     /// The rectangle in its own space (canvas units, y up, origin at the pivot).
     UiRect Rect() const;

@@ -16,9 +16,9 @@ void AudioButton::OnDestroy() {
 
 void AudioButton::OnClick() {
     // Stopping completes the stream: it goes back to the pool and clears _buttonStream.
-    if (_buttonStream) AudioStreamExtensions::Stop(_buttonStream.Get());
+    if (_buttonStream) AudioStreamExtensions::Stop(_buttonStream);
     _buttonStream = AudioStream::Play(_clip);
-    AudioStreamExtensions::SetOnComplete(_buttonStream.Get(), [self = engine::Ref<AudioButton>(this)] {
+    AudioStreamExtensions::SetOnComplete(_buttonStream, [self = engine::Ref<AudioButton>(this)] {
         if (self) self->_buttonStream = nullptr;
     });
 }

@@ -5,13 +5,14 @@
 
 namespace framework::AudioContainerExtensions {
 
-AudioSettingsLayer* LayerOf(IAudioSettingsContainer* container) {
-    if (!container || !engine::LifeTokenOf(container)->alive) {
+AudioSettingsLayer* LayerOf(const engine::Ref<IAudioSettingsContainer>& container) {
+    IAudioSettingsContainer* live = container.Get();
+    if (!live) {
         engine::Log::Warning("Container not found.");
         return nullptr;
     }
     // Every layer in the system is an AudioSettingsLayer; anything else is a programming error.
-    return &dynamic_cast<AudioSettingsLayer&>(container->Settings());
+    return &dynamic_cast<AudioSettingsLayer&>(live->Settings());
 }
 
 }  // namespace framework::AudioContainerExtensions

@@ -1,41 +1,49 @@
 #pragma once
-// Changes to the layer of anything that has one (stream, group, master settings). Each returns
-// the container it was given so that calls chain; a null (or destroyed) container logs
-// "Container not found." and changes nothing.
+// Changes to the layer of anything that has one (stream, group, master settings). Each takes a
+// handle (engine::Ref) or a pointer just looked up, and returns what it was given so that calls
+// chain; an empty handle (none, or a destroyed container) logs "Container not found." and
+// changes nothing. A handle is what to keep across frames: it reads empty once its container
+// is destroyed.
 #include <concepts>
 #include <functional>
 
+#include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/audio/AudioSettingsLayer.h"
 #include "framework/audio/IAudioSettingsContainer.h"
 
 namespace framework::AudioContainerExtensions {
 
-/// The container's layer, or none (with the warning) when there is no live container.
-AudioSettingsLayer* LayerOf(IAudioSettingsContainer* container);
+/// The container's layer, or none (with the warning) when the handle is empty.
+AudioSettingsLayer* LayerOf(const engine::Ref<IAudioSettingsContainer>& container);
 
-template <std::derived_from<IAudioSettingsContainer> C>
-C* SetVolume(C* container, float volume) {
+/// A handle to a container or a pointer to one.
+template <class H>
+concept ContainerHandle = std::constructible_from < engine::Ref<IAudioSettingsContainer>,
+const H& > ;
+
+template <ContainerHandle H>
+H SetVolume(const H& container, float volume) {
     if (AudioSettingsLayer* layer = LayerOf(container)) layer->SetVolume(volume);
     return container;
 }
 
-template <std::derived_from<IAudioSettingsContainer> C>
-C* SetMute(C* container, bool mute) {
+template <ContainerHandle H>
+H SetMute(const H& container, bool mute) {
     if (AudioSettingsLayer* layer = LayerOf(container)) layer->SetMute(mute);
     return container;
 }
 
-template <std::derived_from<IAudioSettingsContainer> C>
-C* SetPause(C* container, bool pause) {
+template <ContainerHandle H>
+H SetPause(const H& container, bool pause) {
     if (AudioSettingsLayer* layer = LayerOf(container)) layer->SetPause(pause);
     return container;
 }
 
 /// Starts the layer's volume tween, then hands its handle to `tweenerAction` (if any).
-template <std::derived_from<IAudioSettingsContainer> C>
-C* TweenVolume(C* container, float volume, float duration,
-               const std::function<void(engine::TweenHandle&)>& tweenerAction = nullptr) {
+template <ContainerHandle H>
+H TweenVolume(const H& container, float volume, float duration,
+              const std::function<void(engine::TweenHandle&)>& tweenerAction = nullptr) {
     if (AudioSettingsLayer* layer = LayerOf(container)) {
         engine::TweenHandle tween = layer->TweenVolume(volume, duration);
         if (tweenerAction) tweenerAction(tween);
@@ -43,8 +51,8 @@ C* TweenVolume(C* container, float volume, float duration,
     return container;
 }
 
-template <std::derived_from<IAudioSettingsContainer> C>
-C* StopTween(C* container) {
+template <ContainerHandle H>
+H StopTween(const H& container) {
     if (AudioSettingsLayer* layer = LayerOf(container)) layer->StopTween();
     return container;
 }

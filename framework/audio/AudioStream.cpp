@@ -45,7 +45,7 @@ AudioStream::Builder AudioStream::GetBuilder() {
     return engine::Ref<IAudioStreamManager>(AudioStreamManager::Instance())->GetStreamBuilder();
 }
 
-IAudioStream* AudioStream::Play(std::shared_ptr<engine::AudioClip> clip, PlayOptions options) {
+engine::Ref<IAudioStream> AudioStream::Play(std::shared_ptr<engine::AudioClip> clip, PlayOptions options) {
     Builder builder =
         options.source && options.source->IsAlive() ? GetBuilder(*options.source) : GetBuilder();
     builder.SetClip(std::move(clip));
@@ -311,7 +311,7 @@ AudioStream::Builder& AudioStream::Builder::SetOverrideGroupFlags(OverrideAudioS
     return *this;
 }
 
-IAudioStream* AudioStream::Builder::Play() {
+engine::Ref<IAudioStream> AudioStream::Builder::Play() {
     AudioStream& stream = Stream();
     if (!stream._group)
         stream.SetGroup(engine::Ref<IAudioGroupManager>(AudioGroupManager::Instance())->DefaultGroup());
@@ -319,7 +319,7 @@ IAudioStream* AudioStream::Builder::Play() {
     stream._source->Play();
     stream.InternalUpdate();
     _stream = nullptr;
-    return &stream;
+    return engine::Ref<IAudioStream>(&stream);
 }
 
 void AudioStream::Builder::Dispose() {

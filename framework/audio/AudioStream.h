@@ -63,9 +63,10 @@ public:
     static Builder GetBuilder(engine::AudioSource& source);
     /// A builder on a pooled stream of the stream manager.
     static Builder GetBuilder();
-    /// Builds and plays a stream in one call: a pooled one unless a source is given.
-    static IAudioStream* Play(std::shared_ptr<engine::AudioClip> clip, PlayOptions options);
-    static IAudioStream* Play(std::shared_ptr<engine::AudioClip> clip) {
+    /// Builds and plays a stream in one call: a pooled one unless a source is given. The handle
+    /// reads empty once the stream's component is destroyed.
+    static engine::Ref<IAudioStream> Play(std::shared_ptr<engine::AudioClip> clip, PlayOptions options);
+    static engine::Ref<IAudioStream> Play(std::shared_ptr<engine::AudioClip> clip) {
         return Play(std::move(clip), PlayOptions{});
     }
 
@@ -170,8 +171,9 @@ public:
     Builder& SetOverrideGroupFlags(OverrideAudioSettingsFlag flags);
 
     /// Joins "Default" unless a group was set, subscribes, starts the source, applies the
-    /// combined settings (so a paused stream starts paused) and hands the stream over.
-    IAudioStream* Play();
+    /// combined settings (so a paused stream starts paused) and hands the stream over as a handle
+    /// that reads empty once the stream's component is destroyed.
+    engine::Ref<IAudioStream> Play();
     /// If the stream was never played, gives its object back to its pool (if it has one); then
     /// lets go of it.
     void Dispose();

@@ -7,33 +7,34 @@
 namespace framework::AudioStreamExtensions {
 namespace {
 
-/// The stream as the one implementation, or none (with the warning) when there is no live one.
-AudioStream* Found(IAudioStream* stream) {
-    if (!stream || !engine::LifeTokenOf(stream)->alive) {
+/// The stream as the one implementation, or none (with the warning) when the handle is empty.
+AudioStream* Found(const StreamRef& stream) {
+    IAudioStream* live = stream.Get();
+    if (!live) {
         engine::Log::Warning("Stream not found.");
         return nullptr;
     }
-    return &dynamic_cast<AudioStream&>(*stream);
+    return &dynamic_cast<AudioStream&>(*live);
 }
 
 }  // namespace
 
-IAudioStream* SetID(IAudioStream* stream, std::optional<std::string> id) {
+StreamRef SetID(const StreamRef& stream, std::optional<std::string> id) {
     if (AudioStream* s = Found(stream)) s->SetID(std::move(id));
     return stream;
 }
 
-IAudioStream* SetOnComplete(IAudioStream* stream, std::function<void()> callback) {
+StreamRef SetOnComplete(const StreamRef& stream, std::function<void()> callback) {
     if (AudioStream* s = Found(stream)) s->SetOnComplete(std::move(callback));
     return stream;
 }
 
-IAudioStream* SetOverrideGroupFlags(IAudioStream* stream, OverrideAudioSettingsFlag flags) {
+StreamRef SetOverrideGroupFlags(const StreamRef& stream, OverrideAudioSettingsFlag flags) {
     if (AudioStream* s = Found(stream)) s->SetOverrideGroupFlags(flags);
     return stream;
 }
 
-void Stop(IAudioStream* stream) {
+void Stop(const StreamRef& stream) {
     if (AudioStream* s = Found(stream)) s->Stop();
 }
 

@@ -17,7 +17,7 @@ void MusicPlayer::OnEnable() {
 }
 
 void MusicPlayer::OnDisable() {
-    if (_stream) AudioStreamExtensions::Stop(_stream.Get());
+    if (_stream) AudioStreamExtensions::Stop(_stream);
 }
 
 }  // namespace framework

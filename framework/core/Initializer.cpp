@@ -30,6 +30,15 @@ void Initializer::Awake() {
         world.Destroy(&GetGameObject());
         return;
     }
+    if (OrvaneSettings::Missing(world)) {
+        // The defaults would load this boot scene again, and the program would idle on it.
+        engine::Log::Error(
+            "No settings record: " +
+            world.GetResources().ResourcePath(OrvaneSettings::ResourcesPath()).generic_string() +
+            " is missing, so there is no first scene to load");
+        world.RequestQuit(1);
+        return;
+    }
     std::shared_ptr<OrvaneSettings> settings;
     try {
         settings = OrvaneSettings::Instance(world);
@@ -100,10 +109,27 @@ engine::Routine Initializer::BootRoutine() {
             engine::Log::Error("The first-scene condition is switched on but not set; loading " +
                                engine::EnumToString(first));
     }
-    if (ISceneManager* sceneManager = SceneManager::Instance())
-        sceneManager->ChangeScene(first, true);
-    else
+    if (first == SceneName::InitScene) {
+        engine::Log::Error("The first scene to load is InitScene, the boot's own scene: nothing would start");
+        world.RequestQuit(1);
+        co_return;
+    }
+    ISceneManager* sceneManager = SceneManager::Instance();
+    if (!sceneManager) {
         engine::Log::Error("No scene manager: the first scene cannot be loaded");
+        world.RequestQuit(1);
+        co_return;
+    }
+    // The boot's change starts the application: a first scene (or a prefab or resource it needs)
+    // that cannot load ends the run, its error logged once where it was found, rather than
+    // leaving the loading screen up. Watching stops at the change's first notice.
+    auto& ended = sceneManager->OnSceneLoadEndedEvent();
+    auto watch = std::make_shared<engine::Event<LoadSceneResult, SceneName>::HandlerId>(0);
+    *watch = ended.Add([&world, &ended, watch](LoadSceneResult result, SceneName) {
+        ended.Remove(*watch);
+        if (result == LoadSceneResult::Failed) world.RequestQuit(1);
+    });
+    sceneManager->ChangeScene(first, true);
 }
 
 }  // namespace framework

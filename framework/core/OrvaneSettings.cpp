@@ -13,6 +13,11 @@ std::shared_ptr<OrvaneSettings> OrvaneSettings::Instance(engine::World& world) {
     return _instance;
 }
 
+bool OrvaneSettings::Missing(engine::World& world) {
+    const bool set = _instance && _instanceWorld == 0;
+    return !set && !world.GetResources().Exists(ResourcesPath());
+}
+
 void OrvaneSettings::SetInstance(std::shared_ptr<OrvaneSettings> settings) {
     _instance = std::move(settings);
     _instanceWorld = 0;

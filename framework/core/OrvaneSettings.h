@@ -75,6 +75,9 @@ public:
     /// defaults when the resource does not exist). A malformed resource raises DataError.
     static std::shared_ptr<OrvaneSettings> Instance(engine::World& world);
     static void SetInstance(std::shared_ptr<OrvaneSettings> settings);
+    /// Whether the world has no settings resource and none was set: Instance() then gives the
+    /// construction defaults, with which nothing starts.
+    static bool Missing(engine::World& world);
 
     static void Reflect(auto& type) {
         type.Field("initialization", &OrvaneSettings::initialization)

@@ -1,5 +1,6 @@
 #include "framework/core/SceneManager.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -16,10 +17,11 @@ SceneName ParseSceneName(const std::string& name) {
 }
 
 SceneName FirstSceneLoadExampleCondition::GetSceneName() {
-    // Truncating remainder: the level keeps the sign of the level number.
-    const int level =
-        totalLevelsCount == 0 ? currentLevelInLevelManager : currentLevelInLevelManager % totalLevelsCount;
-    return ParseSceneName(sceneNameStartsWith + std::to_string(level + offset));
+    // Truncating remainder: the level keeps the sign of the level number. In 64 bits, so that
+    // no editor value can trap or overflow (INT_MIN % -1, a level plus a large offset).
+    const int64_t current = currentLevelInLevelManager;
+    const int64_t level = totalLevelsCount == 0 ? current : current % int64_t{totalLevelsCount};
+    return ParseSceneName(sceneNameStartsWith + std::to_string(level + int64_t{offset}));
 }
 
 void SceneManager::Awake() {
@@ -62,6 +64,13 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
     _ended.Invoke(LoadSceneResult::Success, sceneName);
 }
 
+void SceneManager::Finish(LoadSceneResult result, SceneName sceneName) {
+    // Released before the notice: a change started from an Ended handler is then no
+    // interruption, and its own handle is the one kept.
+    _loadRoutine = {};
+    _ended.Invoke(result, sceneName);
+}
+
 engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
     std::shared_ptr<engine::SceneLoadOperation> operation;
     try {
@@ -70,21 +79,18 @@ engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
         engine::Log::Error(e.what());
     }
     if (!operation) {
-        _ended.Invoke(LoadSceneResult::Failed, sceneName);
-        _loadRoutine = {};
+        Finish(LoadSceneResult::Failed, sceneName);
         co_return;
     }
     for (;;) {
         if (operation->Failed()) {
-            // A scene whose data turns out bad while loading is a failure, never a success.
-            engine::Log::Error(operation->Error());
-            _ended.Invoke(LoadSceneResult::Failed, sceneName);
-            _loadRoutine = {};
+            // A scene whose data turns out bad while loading is a failure, never a success. The
+            // engine has logged the error with its file and place.
+            Finish(LoadSceneResult::Failed, sceneName);
             co_return;
         }
         if (operation->IsDone()) {
-            _ended.Invoke(LoadSceneResult::Success, sceneName);
-            _loadRoutine = {};
+            Finish(LoadSceneResult::Success, sceneName);
             co_return;
         }
         _percent.Invoke(operation->Progress());

@@ -55,6 +55,8 @@ public:
 
 private:
     engine::Routine LoadRoutine(SceneName sceneName);
+    /// Ends the running background change: releases its routine, then raises Ended.
+    void Finish(LoadSceneResult result, SceneName sceneName);
 
     static engine::Ref<SceneManager> _instance;
     engine::RoutineHandle _loadRoutine;

@@ -39,6 +39,15 @@ public:
     float MAXSpeed() const { return _maxSpeed; }
     int32_t LootPiecesCount() const { return _lootPiecesCount; }
     int32_t LootPointsInOnePiece() const { return _lootPointsInOnePiece; }
+    /// The editor's limits, in its order: health at least 0, both speeds at least 1, points per
+    /// piece below 0 become 1 (0 stays 0). A NaN health or speed takes the limit too.
+    void OnLoaded() override {
+        if (!(_health >= 0.f)) _health = 0.f;
+        if (!(_speed >= 1.f)) _speed = 1.f;
+        if (!(_maxSpeed >= 1.f)) _maxSpeed = 1.f;
+        if (_lootPointsInOnePiece < 0) _lootPointsInOnePiece = 1;
+    }
+
     /// Pieces × points per piece (32-bit product).
     int32_t TotalMeatPoints() const {
         return static_cast<int32_t>(static_cast<uint32_t>(_lootPiecesCount) *

@@ -54,14 +54,17 @@ engine::Routine ButcherShop::ChangeMeatAnim(int rate) {
     SetPoolsActive(true);
     const float delta = _totalDuration / _meatCollected;
     float next = delta;
+    const engine::Time& clock = GetWorld().GetTime();
     while (_time <= _totalDuration) {
+        const double stepStart = clock.TimeSinceStart();
         co_await engine::WaitForSeconds{0.1f};
         if (_moneyQueue.empty() || _meatQueue.empty())
             co_await engine::WaitForNextFrame{};
         else
             LaunchExchangePair();
-        // Only this frame's time counts, not the 0.1 s waited: the length is set in frames.
-        _time += GetWorld().GetTime().DeltaTime();
+        // All the game time the step took counts, waits included, so that the animation lasts
+        // `_totalDuration` seconds at any frame rate.
+        _time += static_cast<float>(clock.TimeSinceStart() - stepStart);
         if (_time >= next) {
             Required(UIManager::Instance()).MoneyFeedback(static_cast<float>(rate), "+");
             next += delta;

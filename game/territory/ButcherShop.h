@@ -51,7 +51,7 @@ private:
 
     void FillPool(const engine::Ref<engine::GameObject>& original, int size, Pool& pool);
     /// The exchange animation: pairs of flights every 0.1 s and a money label per sold share,
-    /// for `_totalDuration` of accumulated frame time.
+    /// for `_totalDuration` seconds of game time.
     engine::Routine ChangeMeatAnim(int rate);
     void LaunchExchangePair();
     void SetPoolsActive(bool active);
@@ -70,7 +70,9 @@ private:
     engine::Ref<engine::Transform> _follower;
     glm::vec3 _scale{0.15f};
     float _totalDuration = 5.f;
-    float _animSpeed = 3.5f;
+    // The money counter rolls for this times `_totalDuration`: with 1 it ends with the
+    // animation.
+    float _animSpeed = 1.f;
     engine::Ref<engine::Transform> _lastPoint;
     float _time = 0.f;
     float _meatCollected = 0.f;

@@ -66,14 +66,19 @@ glm::vec3 ChunkProgressCounter::ChangePosition() const {
 
 void ChunkProgressCounter::EnableCounter(engine::Transform& f) {
     if (!follower) follower = &f;
-    engine::Tweens(GetWorld()).Move(*_counter, ChangePosition(), _apearingTime).OnComplete([this] {
-        isEnabled = true;
-        if (SavedData().Money() > 0) StartRoutine(Animate(_delay));
-    });
+    _appearMove.Kill();
+    _appearMove =
+        engine::Tweens(GetWorld()).Move(*_counter, ChangePosition(), _apearingTime).OnComplete([this] {
+            isEnabled = true;
+            if (SavedData().Money() > 0) StartRoutine(Animate(_delay));
+        });
     GetGameObject().SetActive(true);
 }
 
 void ChunkProgressCounter::HideCounter() {
+    // Leaving stops everything the entry started, whatever the timing: an appear move that
+    // completed after the hide below would start a coin drop nobody stops.
+    _appearMove.Kill();
     engine::Tweens(GetWorld())
         .DelayedCall(
             *this, _hidingTime * 0.25f,

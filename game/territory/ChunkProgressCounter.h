@@ -53,8 +53,9 @@ public:
     /// Shows the counter, moving the panel in front of the hunter over the appearing time;
     /// then coins may drop, and they start when there is money.
     void EnableCounter(engine::Transform& follower);
-    /// After a quarter of the hiding time of real time: stops the coins, returns them to the
-    /// pool and moves the panel back to its first place.
+    /// At once, cancels the appear move still running (so that it never starts coins); after a
+    /// quarter of the hiding time of real time: stops the coins, returns them to the pool and
+    /// moves the panel back to its first place.
     void HideCounter();
     /// The coin drop ends at its next check.
     void StopAnim();
@@ -111,6 +112,8 @@ private:
     glm::vec3 _initialPos{0.f};
     engine::TweenHandle _totalRoll;
     engine::TweenHandle _progressRoll;
+    // The appear move of the last entry; its completion starts the coins, so a hide kills it.
+    engine::TweenHandle _appearMove;
 };
 
 }  // namespace game

@@ -97,10 +97,69 @@ class CommandLineTest(ProgramTest):
         self.assertEqual((width, height), (720, 1280))
 
 
+class BadAssetsTest(ProgramTest):
+    def assets_with(self, replaced):
+        """An assets folder that links to the real one except for the files in `replaced`."""
+        root = self.path("assets")
+        source = os.path.join(ROOT, "assets")
+        for folder, _, files in os.walk(source):
+            relative = os.path.relpath(folder, source)
+            os.makedirs(os.path.join(root, relative), exist_ok=True)
+            for name in files:
+                key = os.path.normpath(os.path.join(relative, name))
+                target = os.path.join(root, key)
+                if key in replaced:
+                    if replaced[key] is not None:  # None leaves the file out
+                        with open(target, "w") as f:
+                            f.write(replaced[key])
+                else:
+                    os.symlink(os.path.join(folder, name), target)
+        return root
+
+    def test_a_bad_game_scene_prefab_or_resource_ends_the_run_with_1_and_one_message(self):
+        cases = {"scenes/Game.json": '{"objects": [', "prefabs/Coin.json": '{"name": 1}',
+                 "resources/CameraAspectDefault.json": "["}
+        for name, text in cases.items():
+            with self.subTest(name=name):
+                shutil.rmtree(self.path("assets"), ignore_errors=True)
+                assets = self.assets_with({name: text})
+                result = self.run_binary("--headless", "--frames", "300", "--data-dir", self.path("save"),
+                                         env={"HUNTFIELD_ASSETS": assets})
+                self.assertEqual(result.returncode, 1, result.stderr)
+                mentions = [line for line in result.stderr.splitlines() if name in line]
+                self.assertEqual(len(mentions), 1, result.stderr)
+                self.assertNotIn("stopped after 300 frames", result.stderr)
+
+    def test_without_a_settings_record_the_run_says_why_and_exits_1(self):
+        assets = self.assets_with({"resources/OrvaneSettings.json": None})
+        result = self.run_binary("--headless", "--frames", "300", "--data-dir", self.path("save"),
+                                 env={"HUNTFIELD_ASSETS": assets})
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("OrvaneSettings.json is missing, so there is no first scene to load", result.stderr)
+
+
+class RequestedOutputTest(ProgramTest):
+    def test_a_screenshot_that_is_not_written_is_an_error(self):
+        cases = [(["--screenshot", "/dev/full"], "/dev/full: cannot write PNG: No space left on device"),
+                 (["--screenshot", self.path("late.png"), "--screenshot-frame", "50"],
+                  "no screenshot written to " + self.path("late.png") + ": the run stopped after 10 frames"),
+                 (["--screenshot", self.path("absent/shot.png")], "cannot write PNG")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = self.run_binary("--headless", "--frames", "10", "--data-dir", self.path("save"), *args)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                errors = [line for line in result.stderr.splitlines() if "PNG" in line or "screenshot" in line]
+                self.assertEqual(len(errors), 1, result.stderr)
+                self.assertIn(message, errors[0])
+        self.assertFalse(os.path.exists(self.path("late.png")))
+        self.assertTrue(os.path.exists("/dev/full"))
+
+
 class InputScriptTest(ProgramTest):
     def test_malformed_line_names_file_and_line_and_exits_2(self):
         cases = {"0 down 10 20\n# fine so far\n\n4 wiggle 3\n": 4, "0 key nosuchkey\n": 1,
-                 "3 up\n1 up\n": 2, "0 joystick 0.5\n": 1}
+                 "3 up\n1 up\n": 2, "0 joystick 0.5\n": 1, "0 down 10 20\n1 move 3e38 20\n": 2,
+                 "0 down -1e39 0\n": 1}
         for text, line in cases.items():
             with self.subTest(text=text):
                 script = self.write("input.txt", text)
@@ -108,10 +167,51 @@ class InputScriptTest(ProgramTest):
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertIn(f"{script}:{line}: ", result.stderr)
 
-    def test_missing_script_exits_2_naming_it(self):
-        result = self.run_binary("--headless", "--input", self.path("absent.txt"))
-        self.assertEqual(result.returncode, 2)
-        self.assertIn(self.path("absent.txt"), result.stderr)
+    def test_text_from_the_script_reaches_the_terminal_escaped_and_cut(self):
+        with open(self.path("bom.txt"), "wb") as f:
+            f.write(b"\xef\xbb\xbf0 up\n")
+        self.headless("--frames", "2", "--input", self.path("bom.txt"))
+        cases = {"0 \x1b[2J\x1b]0;owned\x07 1\n": "\\x1b[2J\\x1b]0;owned\\x07",
+                 "0 key " + "k" * 4000 + "\n": "unknown key \"" + "k" * 64 + "\"..."}
+        for text, shown in cases.items():
+            with self.subTest(text=text[:20]):
+                script = self.write("input.txt", text)
+                result = self.run_binary("--headless", "--frames", "2", "--input", script, "--log", self.path("log.txt"))
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(shown, result.stderr)
+                self.assertNotIn("\x1b", result.stderr)
+                self.assertLess(len(result.stderr), 1000)
+
+    def test_a_drag_far_off_screen_keeps_every_position_finite(self):
+        # Pressed on the joystick area once the game scene runs, then dragged a million pixels away.
+        script = self.write("input.txt", "100 down 360 1000\n101 move 999999 -999999\n160 move -999999 1000\n")
+        dump = self.path("objects.json")
+        self.headless("--frames", "220", "--input", script, "--dump-objects", dump)
+        with open(dump) as f:
+            text = f.read()
+        self.assertNotRegex(text, r"(?i)nan|inf")
+        positions = []
+
+        def walk(o):
+            positions.extend(o["position"])
+            for child in o["children"]:
+                walk(child)
+        for root in json.loads(text):
+            walk(root)
+        self.assertTrue(all(abs(v) < 1e7 for v in positions))
+
+    def test_a_script_that_is_not_a_bounded_regular_file_exits_2_naming_it(self):
+        os.mkdir(self.path("folder"))
+        long_line = self.write("long.txt", "0 up\n" + "1 key " + "x" * 100000 + "\n")
+        cases = {self.path("absent.txt"): "file not found", "/dev/zero": "it is a device",
+                 self.path("folder"): "it is a folder", long_line: ":2: line longer than 4096 bytes"}
+        for script, reason in cases.items():
+            with self.subTest(script=script):
+                result = self.run_binary("--headless", "--input", script)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(script, result.stderr)
+                self.assertIn(reason, result.stderr)
+                self.assertLess(len(result.stderr), 2000)
 
     def test_scripted_escape_on_the_loading_screen_ends_the_run_on_its_frame(self):
         script = self.write("input.txt", "0 down 100 200\n1 move 120 200\n2 up\n3 key escape\n")
@@ -191,7 +291,8 @@ class HeadlessRunTest(ProgramTest):
 
     def test_seconds_are_simulated_and_headless_defaults_to_300_frames(self):
         for args, frames in [(["--seconds", "0.5"], 30), (["--seconds", "10"], 600), ([], 300),
-                             (["--frames", "0"], 0), (["--frames", "20", "--seconds", "10"], 20)]:
+                             (["--frames", "0"], 0), (["--frames", "20", "--seconds", "10"], 20),
+                             (["--seconds", "300"], 18000)]:
             with self.subTest(args=args):
                 self.assertEqual(self.stats(self.headless("--stats", *args).stdout)["frames"], frames)
 

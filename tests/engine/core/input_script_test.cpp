@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/InputScript.h"
+#include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -62,6 +66,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"0 move 1 2 3", "s.txt:1: move takes 2 arguments (X Y), got 3"},
         {"0 down 1 y", "s.txt:1: bad number \"y\""},
         {"0 down 1 nan", "s.txt:1: bad number \"nan\""},
+        {"0 down 3e38 5", "s.txt:1: pointer position must be within -1000000..1000000 pixels"},
+        {"0 down 1 2\n1 move 7 -1e39", "s.txt:2: pointer position must be within -1000000..1000000 pixels"},
         {"0 up now", "s.txt:1: up takes 0 arguments (no arguments), got 1"},
         {"0 key", "s.txt:1: key takes 1 argument (NAME), got 0"},
         {"0 key fire", "s.txt:1: unknown key \"fire\""},
@@ -72,9 +78,60 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         EXPECT_EQ(DataErrorOf([&] { ParseInputScript(c.text, "s.txt"); }), c.message) << c.text;
 }
 
-TEST(InputScript, MissingFileIsADataErrorNamingIt) {
-    EXPECT_EQ(DataErrorOf([] { LoadInputScript("/nonexistent/input.txt"); }),
-              "/nonexistent/input.txt: cannot read the input script");
+TEST(InputScript, TextFromTheFileIsShownSafely) {
+    // A byte order mark starts the first line harmlessly.
+    EXPECT_EQ(ParseInputScript("\xef\xbb\xbf"
+                               "0 up\n",
+                               "s.txt")
+                  .commands.size(),
+              1u);
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"0 \x1b[2J\x1b]0;owned\x07 1 2",
+         "s.txt:1: unknown command \"\\x1b[2J\\x1b]0;owned\\x07\" (expected down, move, up, key or "
+         "joystick)"},
+        {"0 key \x1b[31m", "s.txt:1: unknown key \"\\x1b[31m\""},
+        {"\x7f\x01 up", "s.txt:1: bad frame number \"\\x7f\\x01\" (expected a whole number from 0)"},
+        {"0 key " + std::string(3000, 'k'), "s.txt:1: unknown key \"" + std::string(64, 'k') + "\"..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataErrorOf([&] { ParseInputScript(c.text, "s.txt"); }), c.message);
+
+    // Whatever a message quotes, the log shows no control byte.
+    LogCapture log;
+    Log::Error("a\x1b[2Jb\x07" "c\nsecond line\tend");
+    EXPECT_EQ(log.Lines().back().text, "a\\x1b[2Jb\\x07c\nsecond line\tend");
+    EXPECT_EQ(QuoteToken("\xc3\xa9\xc3\xa9", 3), "\"\xc3\xa9\"...") << "never cut inside a character";
+    EXPECT_EQ(QuoteToken("line\nbreak"), "\"line\\nbreak\"");
+}
+
+TEST(InputScript, AnythingButABoundedRegularFileIsADataErrorNamingIt) {
+    testing_support::ScratchFolder folder;
+    const std::string root = folder.Path().generic_string();
+    std::ofstream(folder.Path() / "long.txt") << "0 up\n1 key " << std::string(5000, 'x') << "\n";
+    {
+        std::ofstream huge(folder.Path() / "huge.txt");
+        const std::string line = "0 up\n";
+        for (size_t written = 0; written <= (64u << 20); written += line.size())
+            huge << line;
+    }
+    std::filesystem::create_directory(folder.Path() / "folder.txt");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/input.txt", "/nonexistent/input.txt: file not found"},
+        {"/dev/zero", "/dev/zero: cannot read the input script: it is a device"},
+        {root + "/folder.txt", root + "/folder.txt: cannot read the input script: it is a folder"},
+        {root + "/long.txt", root + "/long.txt:2: line longer than 4096 bytes"},
+        {root + "/huge.txt", root + "/huge.txt: the input script is larger than the limit of 67108864 bytes"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataErrorOf([&] { LoadInputScript(c.path); }), c.message);
 }
 
 // What the world's input reads after each frame of a script.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/Finite.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 
@@ -172,6 +175,46 @@ TEST(Transform, ACollapsedParentNeverFillsItsChildWithNaN) {
     EXPECT_TRUE(std::isfinite(parent->GetTransform().InverseTransformPoint({1, 1, 1}).x));
     parent->GetTransform().SetLocalScale({1, 1, 1});
     ExpectNear(child->GetTransform().LocalPosition(), {0, 1, 0});
+}
+
+TEST(Transform, NonFiniteValuesAreRefusedAndFarOnesClamped) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    World world;
+    GameObject* parent = world.CreateObject("Parent");
+    parent->GetTransform().SetLocalScale(glm::vec3(2.f));
+    Transform& t = world.CreateObject("Child", parent)->GetTransform();
+    t.SetLocalPosition({1, 2, 3});
+    t.SetLocalScale({1, 1, 1});
+    t.SetLocalRotation(EulerToQuat({0, 90, 0}));
+    const glm::quat turned = t.LocalRotation();
+
+    LogCapture log;
+    for (const glm::vec3& bad : {glm::vec3(nan, 0, 0), glm::vec3(0, inf, 0), glm::vec3(0, 0, -inf)}) {
+        t.SetLocalPosition(bad);
+        t.SetPosition(bad);
+        t.Translate(bad, Space::World);
+        t.SetLocalScale(bad);
+        t.SetLocalRotation(glm::quat(bad.x, bad.y, bad.z, 1.f));
+        t.SetEulerAngles(bad);
+        EXPECT_EQ(t.LocalPosition(), glm::vec3(1, 2, 3));
+        EXPECT_EQ(t.LocalScale(), glm::vec3(1));
+        EXPECT_EQ(t.LocalRotation(), turned);
+        EXPECT_TRUE(IsFinite(t.Position()));
+    }
+    // One line for the object, however often it is fed bad values.
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "\"Child\": refused a non-finite position; it keeps its last one"));
+
+    // Finite but absurd values stay where float maths cannot overflow.
+    t.SetLocalPosition({3e38f, -3e38f, 5.f});
+    EXPECT_EQ(t.LocalPosition(), glm::vec3(kCoordinateLimit, -kCoordinateLimit, 5.f));
+    t.SetPosition({1e30f, 0, 0});
+    EXPECT_EQ(t.LocalPosition().x, kCoordinateLimit);
+    t.SetLocalScale(glm::vec3(1e30f));
+    EXPECT_EQ(t.LocalScale(), glm::vec3(kCoordinateLimit));
+    EXPECT_TRUE(IsFinite(t.Position()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,46 @@ TEST(PhysicsWorld, CollidersWithoutOneLogOnceAndStayInert) {
     // One line for the colliders, one for the mover.
     EXPECT_EQ(capture.Count(LogLevel::Error), 2);
     EXPECT_FALSE(character->IsRegistered());
+}
+
+TEST(Physics, HugeAndNonFiniteValuesNeverReachTheTrees) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    PhysicsScene scene;
+    LogCapture log;
+    // A box whose size times its scale overflows a float, and one pushed past the coordinate limit.
+    BoxCollider* vast = scene.Box("Vast", {0, 0, 0}, glm::vec3(3e38f));
+    vast->GetTransform().SetLocalScale(glm::vec3(1e6f));
+    BoxCollider* far = scene.Box("Far", {0, 0, 0}, glm::vec3(1.f));
+    GameObject* carrier = scene.world.CreateObject("Carrier");
+    carrier->GetTransform().SetLocalScale(glm::vec3(1e6f));
+    far->GetTransform().SetParent(&carrier->GetTransform(), false);
+    far->GetTransform().SetLocalPosition(glm::vec3(1e6f));
+    CharacterController* hunter = scene.Character("Hunter", {5, 0, 0});
+    scene.Step(2);
+    for (const char* name : {"\"Vast\"", "\"Far\""})
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string(name) +
+                                                        ": collider placed out of bounds (non-finite "
+                                                        "or beyond a million units); clamped"));
+    scene.Step(2);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);  // once per collider
+    Collider* found[4] = {};
+    EXPECT_GE(scene.physics.OverlapSphere({0, 0, 0}, 1.f, found, 4), 1);
+
+    for (const glm::vec3& bad : {glm::vec3(nan, 0, 0), glm::vec3(0, inf, 0), glm::vec3(3e38f, 0, 0)}) {
+        EXPECT_EQ(scene.physics.OverlapSphere(bad, 1.f, found, 4), 0);
+        RaycastHit hit;
+        EXPECT_FALSE(scene.physics.SphereCast({0, 50, 0}, 0.5f, bad, 100.f, hit));
+        EXPECT_FALSE(scene.physics.SphereCast(bad, 0.5f, {0, -1, 0}, 100.f, hit));
+        EXPECT_FALSE(scene.physics.Raycast(bad, {0, -1, 0}, 100.f, hit));
+        EXPECT_FALSE(scene.physics.CapsuleCast(bad, {0, 1, 0}, 0.5f, {1, 0, 0}, 10.f, hit));
+        EXPECT_EQ(scene.physics.ComputePenetration(bad, {0, 1, 0}, 0.5f), glm::vec3(0.f));
+        hunter->Move(bad);
+        EXPECT_EQ(hunter->GetTransform().Position(), glm::vec3(5, 0, 0));
+    }
+    EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 0}, nan, found, 4), 0);
+    EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 0}, inf, found, 4), 0);
+    scene.Step();
 }
 
 }  // namespace

@@ -46,5 +46,25 @@ TEST(HalfSize, AveragesLightAndLetsClearPixelsAddNoColour) {
     EXPECT_NEAR(mixed.a, 191, 2);
 }
 
+TEST(WritePngFile, AFileThatCannotBeWrittenWholeIsAFailureWithTheReason) {
+    const RgbaImage image{4, 4, std::vector<uint8_t>(4 * 4 * 4, 200)};
+    struct Case {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/dev/full", "/dev/full: cannot write PNG: No space left on device"},
+        {"/nonexistent/folder/shot.png",
+         "/nonexistent/folder/shot.png: cannot write PNG: No such file or directory"},
+        {std::filesystem::temp_directory_path(), "cannot write PNG: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(WritePngFile(c.path, image, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device named as the output stays";
+}
+
 }  // namespace
 }  // namespace engine

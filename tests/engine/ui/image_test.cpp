@@ -141,7 +141,7 @@ TEST_F(ImageTest, ABadSpriteFileIsADataErrorNamingIt) {
         return std::string("no error");
     };
     EXPECT_THAT(messageOf("Broken"), testing::HasSubstr("sprites/Broken.png: not a PNG image"));
-    EXPECT_THAT(messageOf("Missing"), testing::HasSubstr("sprites/Missing.png: cannot read sprite file"));
+    EXPECT_THAT(messageOf("Missing"), testing::HasSubstr("sprites/Missing.png: file not found"));
 }
 
 TEST_F(ImageTest, ImagesAndColoursBatchByTexture) {

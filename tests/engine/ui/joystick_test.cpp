@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "UiTestSupport.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -75,6 +76,31 @@ TEST_F(JoystickTest, DeflectionIsMeasuredInRadiiAndClampedToOne) {
     joystick->SetHandleRange(0.5f);  // a shorter reach: 50 units is full deflection
     Move({230.f, 1000.f});
     EXPECT_NEAR(joystick->Horizontal(), 0.6f, 1e-5f);
+}
+
+TEST_F(JoystickTest, FarAndNonFiniteDragsGiveFiniteDirections) {
+    struct Case {
+        glm::vec2 to;
+        glm::vec2 direction;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{3e38f, 1000.f}, {1.f, 0.f}},
+        {{-3e38f, -3e38f}, {-std::sqrt(0.5f), std::sqrt(0.5f)}},
+        {{inf, 1000.f}, {0.f, 0.f}},  // not a position: the pointer stays where it was pressed
+        {{nan, nan}, {0.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        Press({200.f, 1000.f});
+        Move(c.to);
+        EXPECT_NEAR(joystick->Horizontal(), c.direction.x, 1e-3f) << c.to.x;
+        EXPECT_NEAR(joystick->Vertical(), c.direction.y, 1e-3f) << c.to.x;
+        EXPECT_TRUE(std::isfinite(handle->AnchoredPosition().x) &&
+                    std::isfinite(handle->AnchoredPosition().y));
+        EXPECT_LE(glm::length(handle->AnchoredPosition()), 100.f + 1e-3f);
+        Release();
+    }
 }
 
 TEST_F(JoystickTest, SnappedAxesReadWholeDirections) {

@@ -178,7 +178,7 @@ TEST(TextFont, AMissingDefaultFontIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     ASSERT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(capture.Lines()[0].text,
-              "Text \"Label\": /nonexistent/assets/fonts/DejaVuSans.ttf: cannot read font file");
+              "Text \"Label\": /nonexistent/assets/fonts/DejaVuSans.ttf: file not found");
 }
 
 }  // namespace

@@ -117,8 +117,12 @@ protected:
     AudioSettingsLayer& LayerOf(IAudioSettingsContainer* container) const {
         return static_cast<AudioSettingsLayer&>(container->Settings());
     }
-    static AudioStream& Of(IAudioStream* stream) { return dynamic_cast<AudioStream&>(*stream); }
-    static engine::AudioSource& SourceOf(IAudioStream* stream) { return *Of(stream).Source(); }
+    static AudioStream& Of(const engine::Ref<IAudioStream>& stream) {
+        return dynamic_cast<AudioStream&>(*stream);
+    }
+    static engine::AudioSource& SourceOf(const engine::Ref<IAudioStream>& stream) {
+        return *Of(stream).Source();
+    }
 
     Pool& StreamPool() const { return *world->Find("Pool_AudioStreams")->GetComponent<Pool>(); }
     /// Pooled streams waiting in the pool.

@@ -9,8 +9,10 @@ namespace {
 
 TEST_F(AudioFixture, TheBootMakesTheAudioManagersByName) {
     assets.Scene("InitScene", R"({"objects": [{"name": "Boot", "components": [{"type": "Initializer"}]}]})");
-    assets.Resource("OrvaneSettings", R"({"type": "OrvaneSettings", "optionalManagers": {
-        "inputManagerEnabled": false, "monoHelpersEnabled": false, "tapticEnabled": false}})");
+    assets.Scene("Game", R"({"objects": []})");
+    assets.Resource("OrvaneSettings",
+                    R"({"type": "OrvaneSettings", "sceneManagement": {"firstSceneToLoad": "Game"},
+        "optionalManagers": {"inputManagerEnabled": false, "monoHelpersEnabled": false, "tapticEnabled": false}})");
     engine::WorldOptions options;
     options.assetRoot = assets.Root();
     world = std::make_unique<engine::World>(options);

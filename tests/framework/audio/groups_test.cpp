@@ -53,7 +53,7 @@ TEST_F(GroupFixture, LayersCombineOnTheSourceWithOverrides) {
         ext::SetPause(ext::SetMute(ext::SetVolume(master, on ? c.master : 1.f), on && c.masterMute),
                       on && c.masterPause);
     };
-    auto expectOn = [&](IAudioStream* stream, const LayerCase& c, const char* path) {
+    auto expectOn = [&](const engine::Ref<IAudioStream>& stream, const LayerCase& c, const char* path) {
         const engine::AudioSource& source = SourceOf(stream);
         EXPECT_FLOAT_EQ(source.Volume(), c.volume) << c.name << path;
         EXPECT_EQ(source.Mute(), c.mute) << c.name << path;
@@ -63,17 +63,17 @@ TEST_F(GroupFixture, LayersCombineOnTheSourceWithOverrides) {
     for (const LayerCase& c : cases) {
         // Layers set before the stream plays: applied when it starts.
         setShared(c, true);
-        IAudioStream* before = AudioStream::Play(shot, {.volume = c.stream,
-                                                        .group = group,
-                                                        .loop = true,
-                                                        .mute = c.streamMute,
-                                                        .pause = c.streamPause,
-                                                        .overrideGroupFlags = c.flags});
+        engine::Ref<IAudioStream> before = AudioStream::Play(shot, {.volume = c.stream,
+                                                                    .group = group,
+                                                                    .loop = true,
+                                                                    .mute = c.streamMute,
+                                                                    .pause = c.streamPause,
+                                                                    .overrideGroupFlags = c.flags});
         expectOn(before, c, " (set before playing)");
         Of(before).Stop();
         // Layers changed while it plays: applied through their events.
         setShared(c, false);
-        IAudioStream* during =
+        engine::Ref<IAudioStream> during =
             AudioStream::Play(shot, {.group = group, .loop = true, .overrideGroupFlags = c.flags});
         ext::SetPause(ext::SetMute(ext::SetVolume(during, c.stream), c.streamMute), c.streamPause);
         setShared(c, true);
@@ -87,7 +87,8 @@ TEST_F(GroupFixture, OverrideFlagsApplyAtOnce) {
     IAudioGroup* group = Groups().GetGroup("Ambient");
     ext::SetVolume(group, 0.5f);
     ext::SetVolume(AudioSettingsManager::Instance(), 0.5f);
-    IAudioStream* stream = AudioStream::Play(shot, {.volume = 0.8f, .group = group, .loop = true});
+    engine::Ref<IAudioStream> stream =
+        AudioStream::Play(shot, {.volume = 0.8f, .group = group, .loop = true});
     EXPECT_FLOAT_EQ(SourceOf(stream).Volume(), 0.2f);
     Of(stream).SetOverrideGroupFlags(Flag::Volume);
     EXPECT_FLOAT_EQ(SourceOf(stream).Volume(), 0.4f);
@@ -108,20 +109,23 @@ TEST_F(GroupFixture, GroupsAreMadeOnDemandAndFoundByName) {
 
 TEST_F(GroupFixture, StreamLookupsSearchGroupsInCreationOrder) {
     IAudioGroup* ambient = Groups().GetGroup("Ambient");
-    IAudioStream* inAmbient = AudioStream::Play(shot, {.group = ambient, .id = "shot", .loop = true});
-    IAudioStream* inDefault = AudioStream::Play(shot, {.id = "shot", .loop = true});
-    IAudioStream* inMusic =
+    engine::Ref<IAudioStream> inAmbient =
+        AudioStream::Play(shot, {.group = ambient, .id = "shot", .loop = true});
+    engine::Ref<IAudioStream> inDefault = AudioStream::Play(shot, {.id = "shot", .loop = true});
+    engine::Ref<IAudioStream> inMusic =
         AudioStream::Play(theme, {.group = Groups().MusicGroup(), .id = "shot", .loop = true});
-    IAudioStream* unnamed = AudioStream::Play(nullptr);
+    engine::Ref<IAudioStream> unnamed = AudioStream::Play(nullptr);
     EXPECT_EQ(inDefault->Group(), Groups().DefaultGroup()) << "streams without a group join Default";
 
     EXPECT_EQ(Groups().GetStream("shot"), inMusic);
-    EXPECT_EQ(Groups().GetStreams("shot"), (std::vector<IAudioStream*>{inMusic, inDefault, inAmbient}));
+    EXPECT_EQ(Groups().GetStreams("shot"),
+              (std::vector<IAudioStream*>{inMusic.Get(), inDefault.Get(), inAmbient.Get()}));
     EXPECT_EQ(Groups().GetStreamByClip(shot), inDefault);
     EXPECT_EQ(Groups().GetStreamByClip(std::optional<std::string>("Theme")), inMusic);
-    EXPECT_EQ(Groups().GetStreamsByClip(shot), (std::vector<IAudioStream*>{inDefault, inAmbient}));
+    EXPECT_EQ(Groups().GetStreamsByClip(shot),
+              (std::vector<IAudioStream*>{inDefault.Get(), inAmbient.Get()}));
     EXPECT_EQ(Groups().GetStreamsByClip(std::optional<std::string>("Shot")),
-              (std::vector<IAudioStream*>{inDefault, inAmbient}));
+              (std::vector<IAudioStream*>{inDefault.Get(), inAmbient.Get()}));
     EXPECT_EQ(Groups().GetStream("Shot"), nullptr) << "identifiers are case-sensitive";
 
     // Null arguments: none from the manager, null lists from a group.
@@ -145,9 +149,11 @@ TEST_F(GroupFixture, StreamLookupsSearchGroupsInCreationOrder) {
 }
 
 TEST_F(GroupFixture, TheGamePausePausesOnlyTheDefaultGroup) {
-    IAudioStream* effect = AudioStream::Play(shot, {.loop = true});
-    IAudioStream* alwaysOn = AudioStream::Play(shot, {.loop = true, .overrideGroupFlags = Flag::Pause});
-    IAudioStream* music = AudioStream::Play(theme, {.group = Groups().MusicGroup(), .loop = true});
+    engine::Ref<IAudioStream> effect = AudioStream::Play(shot, {.loop = true});
+    engine::Ref<IAudioStream> alwaysOn =
+        AudioStream::Play(shot, {.loop = true, .overrideGroupFlags = Flag::Pause});
+    engine::Ref<IAudioStream> music =
+        AudioStream::Play(theme, {.group = Groups().MusicGroup(), .loop = true});
     std::vector<bool> groupPauses;
     LayerOf(Groups().DefaultGroup()).OnPause().Add([&](bool p) { groupPauses.push_back(p); });
 
@@ -173,17 +179,17 @@ TEST_F(GroupFixture, TheGamePausePausesOnlyTheDefaultGroup) {
 
 TEST_F(GroupFixture, MuteAndPauseThroughAGroupReachEveryMember) {
     IAudioGroup* ambient = Groups().GetGroup("Ambient");
-    IAudioStream* a = AudioStream::Play(shot, {.group = ambient, .loop = true});
-    IAudioStream* b = AudioStream::Play(theme, {.group = ambient, .loop = true});
-    IAudioStream* outside = AudioStream::Play(shot, {.loop = true});
+    engine::Ref<IAudioStream> a = AudioStream::Play(shot, {.group = ambient, .loop = true});
+    engine::Ref<IAudioStream> b = AudioStream::Play(theme, {.group = ambient, .loop = true});
+    engine::Ref<IAudioStream> outside = AudioStream::Play(shot, {.loop = true});
     ext::SetMute(ext::SetPause(ambient, true), true);
-    for (IAudioStream* s : {a, b}) {
+    for (IAudioStream* s : {a.Get(), b.Get()}) {
         EXPECT_TRUE(SourceOf(s).Mute());
         EXPECT_TRUE(SourceOf(s).IsPaused());
     }
     EXPECT_FALSE(SourceOf(outside).Mute() || SourceOf(outside).IsPaused());
     ext::SetMute(ext::SetPause(ambient, false), false);
-    for (IAudioStream* s : {a, b}) {
+    for (IAudioStream* s : {a.Get(), b.Get()}) {
         EXPECT_FALSE(SourceOf(s).Mute());
         EXPECT_TRUE(SourceOf(s).IsPlaying());
     }

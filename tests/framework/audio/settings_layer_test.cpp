@@ -156,7 +156,7 @@ TEST_F(ContainerFixture, MasterAndMusicVolumesAreSavedOnEveryChangeOthersNever) 
     EXPECT_FALSE(store.HasKey("MusicVolume"));
 
     ext::SetVolume(Groups().DefaultGroup(), 0.4f);
-    IAudioStream* stream = AudioStream::Play(Clip("Shot", 1.0), {.volume = 0.3f});
+    engine::Ref<IAudioStream> stream = AudioStream::Play(Clip("Shot", 1.0), {.volume = 0.3f});
     ext::SetVolume(stream, 0.2f);
     ext::SetVolume(Groups().GetGroup("Ambient"), 0.1f);
     EXPECT_FALSE(store.HasKey("MasterVolume") || store.HasKey("MusicVolume"));

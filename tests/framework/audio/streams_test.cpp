@@ -36,7 +36,8 @@ TEST_F(StreamFixture, APooledStreamPlaysInDefaultAndReturnsTheFrameAfterItEnds) 
     ext::SetVolume(AudioSettingsManager::Instance(), 0.5f);
     ext::SetVolume(Groups().DefaultGroup(), 0.8f);
     std::vector<std::string> events;
-    IAudioStream* stream = AudioStream::Play(blip, {.onComplete = [&] { events.push_back("done"); }});
+    engine::Ref<IAudioStream> stream =
+        AudioStream::Play(blip, {.onComplete = [&] { events.push_back("done"); }});
     engine::Ref<engine::GameObject> object = &Of(stream).GetGameObject();
     EXPECT_EQ(object->GetTransform().Parent(), &StreamPool().GetTransform());
     EXPECT_EQ(Waiting(), 9);
@@ -67,7 +68,7 @@ TEST_F(StreamFixture, APooledStreamPlaysInDefaultAndReturnsTheFrameAfterItEnds) 
 
 TEST_F(StreamFixture, ANullClipCompletesAtTheNextCheck) {
     bool done = false;
-    IAudioStream* stream = AudioStream::Play(nullptr, {.onComplete = [&] { done = true; }});
+    engine::Ref<IAudioStream> stream = AudioStream::Play(nullptr, {.onComplete = [&] { done = true; }});
     EXPECT_FALSE(SourceOf(stream).IsPlaying());
     EXPECT_FALSE(done);
     Frames(1);
@@ -77,7 +78,7 @@ TEST_F(StreamFixture, ANullClipCompletesAtTheNextCheck) {
 
 TEST_F(StreamFixture, LoopingStreamsCompleteOnlyWhenStopped) {
     int done = 0;
-    IAudioStream* stream = AudioStream::Play(blip, {.loop = true, .onComplete = [&] { ++done; }});
+    engine::Ref<IAudioStream> stream = AudioStream::Play(blip, {.loop = true, .onComplete = [&] { ++done; }});
     EXPECT_TRUE(stream->Loop());
     Frames(60);
     EXPECT_EQ(done, 0);
@@ -89,7 +90,8 @@ TEST_F(StreamFixture, LoopingStreamsCompleteOnlyWhenStopped) {
 
 TEST_F(StreamFixture, AStreamStartedPausedNeverCompletesWhilePaused) {
     bool done = false;
-    IAudioStream* stream = AudioStream::Play(blip, {.pause = true, .onComplete = [&] { done = true; }});
+    engine::Ref<IAudioStream> stream =
+        AudioStream::Play(blip, {.pause = true, .onComplete = [&] { done = true; }});
     EXPECT_TRUE(SourceOf(stream).IsPaused());
     Frames(30);
     EXPECT_FALSE(done);
@@ -103,7 +105,7 @@ TEST_F(StreamFixture, AStreamStartedPausedNeverCompletesWhilePaused) {
 TEST_F(StreamFixture, CompletionCallbacksSeeTheStreamAlreadyResetAndBackInThePool) {
     std::optional<std::string> seenId = "unset";
     bool seenActive = true;
-    IAudioStream* stream = nullptr;
+    engine::Ref<IAudioStream> stream;
     stream = AudioStream::Play(blip, {.id = "blip", .onComplete = [&] {
                                           seenId = stream->ID();
                                           seenActive = Of(stream).GetGameObject().ActiveSelf();
@@ -119,7 +121,7 @@ TEST_F(StreamFixture, APlayInACompletionCallbackGetsTheSameStreamAndItStillRetur
     // The pool hands the stream that just came back out again; that new sound's callbacks must
     // survive the end of the first sound's completion run.
     std::vector<std::string> events;
-    IAudioStream* first = AudioStream::Play(
+    engine::Ref<IAudioStream> first = AudioStream::Play(
         blip, {.onComplete = [&] {
             events.push_back("first done");
             AudioStream::Play(blip, {.id = "second", .onComplete = [&] { events.push_back("second done"); }});
@@ -138,7 +140,7 @@ TEST_F(StreamFixture, APlayInACompletionCallbackGetsTheSameStreamAndItStillRetur
 TEST_F(StreamFixture, CallbacksAddedWhileCompletingAreClearedWithTheRun) {
     engine::AudioSource& source = OwnSource();
     int late = 0;
-    IAudioStream* stream = nullptr;
+    engine::Ref<IAudioStream> stream;
     stream = AudioStream::Play(blip, {.source = &source, .onComplete = [&] {
                                           AudioStreamExtensions::SetOnComplete(stream, [&] { ++late; });
                                       }});
@@ -149,8 +151,8 @@ TEST_F(StreamFixture, CallbacksAddedWhileCompletingAreClearedWithTheRun) {
 
 TEST_F(StreamFixture, StreamsOnACallersSourceStayAndKeepReacting) {
     engine::AudioSource& source = OwnSource();
-    IAudioStream* a = AudioStream::Play(tune, {.source = &source, .volume = 0.5f});
-    IAudioStream* b = AudioStream::Play(tune, {.source = &source});
+    engine::Ref<IAudioStream> a = AudioStream::Play(tune, {.source = &source, .volume = 0.5f});
+    engine::Ref<IAudioStream> b = AudioStream::Play(tune, {.source = &source});
     EXPECT_NE(a, b);
     EXPECT_EQ(source.GetGameObject().GetComponents<AudioStream>().size(), 2u);
     EXPECT_EQ(Waiting(), 10) << "no pooled stream was taken";
@@ -184,13 +186,13 @@ TEST_F(StreamFixture, MasterHandlersStayOnePerStreamAcrossPoolCycles) {
 }
 
 TEST_F(StreamFixture, ThePoolGrowsWhenEveryStreamPlays) {
-    std::vector<IAudioStream*> playing;
+    std::vector<engine::Ref<IAudioStream>> playing;
     for (int i = 0; i < 12; ++i)
         playing.push_back(AudioStream::Play(tune));
     EXPECT_EQ(PoolSize(), 12);
     EXPECT_EQ(Waiting(), 0);
     EXPECT_EQ(Groups().GetStreamsByClip(tune).size(), 12u);
-    for (IAudioStream* stream : playing)
+    for (const engine::Ref<IAudioStream>& stream : playing)
         AudioStreamExtensions::Stop(stream);
     EXPECT_EQ(Waiting(), 12) << "grown streams stay in the pool";
     EXPECT_EQ(Master().OnVolumeChanged().Count(), 12 + 1);
@@ -206,7 +208,7 @@ TEST_F(StreamFixture, BuildersGiveUnplayedStreamsBack) {
     kept->SetClip(blip);
     Frames(1);
     EXPECT_EQ(Waiting(), 10);
-    IAudioStream* other = AudioStream::Play(tune);
+    engine::Ref<IAudioStream> other = AudioStream::Play(tune);
     kept.reset();
     EXPECT_TRUE(Of(other).GetGameObject().ActiveSelf());
     EXPECT_TRUE(SourceOf(other).IsPlaying());
@@ -248,7 +250,7 @@ TEST_F(StreamFixture, ExtensionsRefuseMissingStreams) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Stream not found."));
 
-    IAudioStream* stream = AudioStream::Play(tune);
+    engine::Ref<IAudioStream> stream = AudioStream::Play(tune);
     EXPECT_EQ(AudioStreamExtensions::SetID(stream, "tune"), stream);
     EXPECT_EQ(Groups().GetStream("tune"), stream);
 }
@@ -299,6 +301,39 @@ TEST_F(StreamFixture, ADestroyedStreamLeavesItsGroup) {
     // The group's next events reach no destroyed stream; the master layer keeps only the pool's.
     ext::SetPause(ext::SetMute(ext::SetVolume(ambient, 0.5f), true), true);
     EXPECT_EQ(Master().OnVolumeChanged().Count(), 10 + 1);
+}
+
+TEST_F(StreamFixture, AHandleToADestroyedStreamReadsEmpty) {
+    struct Case {
+        const char* name;
+        bool pooled;
+        bool immediate;
+    };
+    for (const Case& c : {Case{"own source, destroyed at once", false, true},
+                          Case{"own source, destroyed at the frame's end", false, false},
+                          Case{"pooled, destroyed at once", true, true}}) {
+        engine::AudioSource* source = c.pooled ? nullptr : &OwnSource();
+        engine::Ref<IAudioStream> stream = AudioStream::Play(tune, {.source = source, .loop = true});
+        ASSERT_TRUE(stream) << c.name;
+        engine::GameObject& object = Of(stream).GetGameObject();
+        if (c.immediate) {
+            world->DestroyImmediate(&object);
+        } else {
+            world->Destroy(&object);
+            Frames(1);
+        }
+        EXPECT_FALSE(stream) << c.name;
+        log.Clear();
+        AudioStreamExtensions::Stop(stream);
+        AudioStreamExtensions::SetID(stream, "gone");
+        AudioStreamExtensions::SetOnComplete(stream, [] {});
+        EXPECT_FALSE(AudioStreamExtensions::SetOverrideGroupFlags(stream, OverrideAudioSettingsFlag::Volume));
+        ext::SetVolume(stream, 0.5f);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 5) << c.name;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Stream not found.")) << c.name;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Container not found.")) << c.name;
+        Frames(1);
+    }
 }
 
 TEST_F(StreamFixture, ClonedStreamsKeepTheirStoredValuesOnly) {

@@ -195,6 +195,77 @@ TEST_F(BootFixture, MalformedSettingsStopTheProgramWithTheReason) {
     EXPECT_EQ(SceneManager::Instance(), nullptr);
 }
 
+TEST_F(BootFixture, AFirstSceneThatCannotLoadEndsTheRunWithOneError) {
+    struct Case {
+        const char* name;
+        const char* game;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"malformed scene", R"({"objects": [)", "Game.json: line 1, column 14: "},
+        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "unknown component type \"Nope\""},
+        {"missing prefab", R"({"objects": [{"prefab": "Absent"}]})", "Absent.json: file not found"},
+        {"malformed prefab", R"({"objects": [{"prefab": "Broken"}]})", "Broken.json: line 1, column 2: "},
+        {"missing sprite",
+         R"({"objects": [{"name": "A", "components": [{"type": "Image", "_sprite": "Absent"}]}]})",
+         "Absent.png: file not found"},
+    };
+    engine::RegisterUiTypes(engine::TypeRegistry::Global());
+    assets.Prefab("Broken", "{");
+    for (const Case& c : cases) {
+        Settings("");
+        assets.Scene("Game", c.game);
+        auto world = MakeWorld();
+        log.Clear();
+        world->LoadScene("InitScene");
+        for (int frame = 0; frame < 60 && !world->QuitRequested(); ++frame)
+            world->RunFrame(1.0 / 60);
+        EXPECT_TRUE(world->QuitRequested()) << c.name;
+        EXPECT_EQ(world->ExitCode(), 1) << c.name;
+        // The fixture has no audio managers; those are reported at creation.
+        std::vector<std::string> errors;
+        for (const engine::LogLine& line : log.Lines())
+            if (line.level == engine::LogLevel::Error && !line.text.ends_with("is not registered"))
+                errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_EQ(world->ActiveSceneName(), "InitScene") << c.name;
+    }
+}
+
+TEST_F(BootFixture, WithoutSettingsOrAFirstSceneTheBootSaysWhyAndStops) {
+    struct Case {
+        const char* name;
+        bool settings;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no settings record", false, "OrvaneSettings.json is missing, so there is no first scene to load"},
+        {"the boot scene as the first", true,
+         "The first scene to load is InitScene, the boot's own scene: nothing would start"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(assets.Root() / "resources" / "OrvaneSettings.json");
+        if (c.settings)
+            assets.Resource("OrvaneSettings", R"({"type": "OrvaneSettings",
+                "sceneManagement": {"firstSceneToLoad": "InitScene"},
+                "optionalManagers": {"jsonClient": "prefab:JsonClient"}})");
+        OrvaneSettings::SetInstance(nullptr);
+        auto world = MakeWorld();
+        world->LoadScene("InitScene");
+        for (int frame = 0; frame < 10 && !world->QuitRequested(); ++frame)
+            world->RunFrame(1.0 / 60);
+        EXPECT_TRUE(world->QuitRequested()) << c.name;
+        EXPECT_EQ(world->ExitCode(), 1) << c.name;
+        bool said = false;
+        for (const engine::LogLine& line : log.Lines())
+            said = said ||
+                   (line.level == engine::LogLevel::Error && line.text.find(c.error) != std::string::npos);
+        EXPECT_TRUE(said) << c.name;
+    }
+}
+
 TEST_F(BootFixture, MissingSettingsUseConstructionDefaults) {
     auto world = MakeWorld();
     auto settings = OrvaneSettings::Instance(*world);

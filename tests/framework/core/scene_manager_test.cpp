@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,16 @@ protected:
     SceneManagerFixture() {
         assets.Scene("InitScene", R"({"objects": [{"name": "Boot"}]})");
         std::string many = R"({"objects": [)";
-        for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"name": "Tree"})";
+        for (int i = 0; i < 1000; ++i)
+            many += std::string(i ? "," : "") + R"({"name": "Tree"})";
         assets.Scene("Game", many + "]}");
         engine::WorldOptions options;
         options.assetRoot = assets.Root();
         world = std::make_unique<engine::World>(options);
         engine::GameObject* object = world->CreateObject("SceneManager");
         manager = object->AddComponent<SceneManager>();
-        manager->OnSceneLoadStartedEvent().Add([this](SceneName s) { events.push_back("Started " + Name(s)); });
+        manager->OnSceneLoadStartedEvent().Add(
+            [this](SceneName s) { events.push_back("Started " + Name(s)); });
         manager->OnSceneLoadPercentChangedEvent().Add([this](float) { events.push_back("Percent"); });
         manager->OnSceneLoadEndedEvent().Add([this](LoadSceneResult r, SceneName s) {
             events.push_back("Ended " + engine::EnumToString(r) + " " + Name(s));
@@ -48,7 +51,8 @@ protected:
 
 TEST_F(SceneManagerFixture, AsyncChangeReportsProgressEachFrameThenSuccess) {
     manager->ChangeScene(SceneName::Game, true);
-    EXPECT_EQ(events, (std::vector<std::string>{"Started Game", "Percent"})) << "progress once within the call";
+    EXPECT_EQ(events, (std::vector<std::string>{"Started Game", "Percent"}))
+        << "progress once within the call";
     RunUntilEnded();
     ASSERT_GE(events.size(), 4u) << "a 1,000-object scene takes several frames";
     EXPECT_EQ(events.back(), "Ended Success Game");
@@ -66,6 +70,33 @@ TEST_F(SceneManagerFixture, SecondChangeInterruptsTheFirst) {
     RunUntilEnded();
     EXPECT_EQ(events.back(), "Ended Success InitScene");
     EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Success Game"), 0);
+}
+
+TEST_F(SceneManagerFixture, AChangeStartedFromAnEndedHandlerIsNoInterruptionAndCanBeInterrupted) {
+    std::string many = R"({"objects": [)";
+    for (int i = 0; i < 1000; ++i)
+        many += std::string(i ? "," : "") + R"({"name": "Rock"})";
+    assets.Scene("InitScene", many + "]}");  // several frames, so the chained change is caught running
+    bool chained = false;
+    manager->OnSceneLoadEndedEvent().Add([&](LoadSceneResult result, SceneName) {
+        if (result != LoadSceneResult::Success || chained) return;
+        chained = true;
+        manager->ChangeScene(SceneName::InitScene, true);
+    });
+    manager->ChangeScene(SceneName::Game, true);
+    for (int frame = 0; frame < 60 && !chained; ++frame)
+        world->RunFrame(1.0 / 60);
+    ASSERT_TRUE(chained);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Interrupted InitScene"), 0)
+        << "the finished change was released before its notice";
+    EXPECT_EQ(events.back(), "Percent");
+    EXPECT_EQ(events[events.size() - 2], "Started InitScene");
+    // The chained change holds its own handle, so a third change interrupts it.
+    manager->ChangeScene(SceneName::Game, true);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Interrupted Game"), 1);
+    events.clear();
+    RunUntilEnded();
+    EXPECT_EQ(events.back(), "Ended Success Game");
 }
 
 TEST_F(SceneManagerFixture, SynchronousChangeAndFailures) {
@@ -93,13 +124,20 @@ TEST_F(SceneManagerFixture, NamesThatAreNotScenesRaiseWithoutNotices) {
     EXPECT_EQ(events.front(), "Started Game");
 
     struct Case {
-        int level, total;
+        int level, total, offset;
         std::string expectedName;
     };
-    for (const Case& c : {Case{13, 10, "Level_3"}, Case{13, 0, "Level_13"}, Case{-13, 10, "Level_-3"}}) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    // Absurd editor values neither trap (INT_MIN % -1) nor overflow (a level plus an offset).
+    for (const Case& c :
+         {Case{13, 10, 0, "Level_3"}, Case{13, 0, 0, "Level_13"}, Case{-13, 10, 0, "Level_-3"},
+          Case{kMin, -1, 0, "Level_0"}, Case{kMin, 0, -1, "Level_-2147483649"},
+          Case{kMax, 0, kMax, "Level_4294967294"}, Case{kMin, kMin, 0, "Level_0"}}) {
         FirstSceneLoadExampleCondition condition;
         condition.currentLevelInLevelManager = c.level;
         condition.totalLevelsCount = c.total;
+        condition.offset = c.offset;
         try {
             condition.GetSceneName();
             ADD_FAILURE() << "expected an argument error";

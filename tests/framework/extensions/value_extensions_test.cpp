@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -85,6 +86,9 @@ TEST(MathExtensions, FracIsAlwaysInTheUnitInterval) {
     const float tiny = MathExtensions::Frac(-1e-9f);
     EXPECT_LT(tiny, 1.f);
     EXPECT_GT(tiny, 0.99f);
+    for (float none : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()})
+        EXPECT_TRUE(std::isnan(MathExtensions::Frac(none))) << none;
 }
 
 TEST(MathExtensions, ClampTakesTheBordersInEitherOrder) {

@@ -4,6 +4,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/hunting/Animal.h"
+#include "game/hunting/AnimalProperties.h"
+#include "game/hunting/HuntingTypes.h"
 #include "game/hunting/Loot.h"
 #include "game/hunting/LootController.h"
 #include "game/hunting/WanderAI.h"
@@ -34,6 +36,37 @@ protected:
     engine::Animator& AnimatorOf(Animal& animal) { return *animal.GetComponent<engine::Animator>(); }
     glm::vec3 PositionOf(Animal& animal) { return animal.GetTransform().Position(); }
 };
+
+TEST(AnimalPropertiesLimits, TheEditorsLimitsApplyWhereTheRecordIsRead) {
+    RegisterHuntingTypes(engine::TypeRegistry::Global());
+    testing_support::TempAssets assets;
+    struct Case {
+        const char* fields;
+        float health, speed, maxSpeed;
+        int32_t pieces, points;
+    };
+    const Case cases[] = {
+        {R"("_health": -5, "_speed": 0.5, "_maxSpeed": -2, "_lootPiecesCount": -3, "_lootPointsInOnePiece": -4)",
+         0.f, 1.f, 1.f, -3, 1},
+        {R"("_health": 3, "_speed": 2.5, "_maxSpeed": 4, "_lootPiecesCount": 2, "_lootPointsInOnePiece": 0)",
+         3.f, 2.5f, 4.f, 2, 0},
+        {R"("_health": 0, "_speed": 1, "_maxSpeed": 1, "_lootPiecesCount": 0, "_lootPointsInOnePiece": 7)",
+         0.f, 1.f, 1.f, 0, 7},
+        {R"("_speed": -1e30)", 0.f, 1.f, 1.f, 0, 0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Animal" + std::to_string(index++);
+        assets.Resource(name, std::string(R"({"type": "AnimalProperties", )") + c.fields + "}");
+        engine::World world({.assetRoot = assets.Root()});
+        auto record = world.GetResources().Load<AnimalProperties>(name);
+        EXPECT_EQ(record->Health(), c.health) << c.fields;
+        EXPECT_EQ(record->Speed(), c.speed) << c.fields;
+        EXPECT_EQ(record->MAXSpeed(), c.maxSpeed) << c.fields;
+        EXPECT_EQ(record->LootPiecesCount(), c.pieces) << c.fields;
+        EXPECT_EQ(record->LootPointsInOnePiece(), c.points) << c.fields;
+    }
+}
 
 TEST_F(AnimalTest, HitsInjureAndDamageEqualToTheHealthKills) {
     struct Case {

@@ -17,7 +17,7 @@ class ButcherTest : public TerritoryFixture {
 protected:
     /// The HUD, a shop at z = 10 with its volume and the hunter outside it, after one frame;
     /// with `enter`, the hunter then steps into the volume for one more frame.
-    ButcherShop& Start(int meat, int money, int rate, bool enter = false) {
+    ButcherShop& Start(int meat, int money, int rate, bool enter = false, double frame = kSlowFrame) {
         assets.Resource("Exchange", R"({"type": "ExchangeProperties", "_moneyForOneMeatPoint": )" +
                                         std::to_string(rate) + "}");
         assets.Prefab("Coin", R"({"components": [{"type": "MeshRenderer", "_mesh": "Cylinder"}]})");
@@ -33,10 +33,10 @@ protected:
    "children": [{"id": "counter", "name": "Counter", "position": [0, 1, 2]}]},
   {"name": "Hunter", "components": [{"type": "CharacterController"}]},
   {"name": "Stranger", "position": [30, 0, 0], "components": [{"type": "BoxCollider"}]})");
-        Frames(1, kSlowFrame);
+        Frames(1, frame);
         if (enter) {
             Named("Hunter").GetTransform().SetPosition({0.f, 0.f, 10.f});
-            Frames(1, kSlowFrame);
+            Frames(1, frame);
         }
         return Get<ButcherShop>("Shop");
     }
@@ -88,21 +88,13 @@ TEST_F(ButcherTest, OneMeatPointGivesOneLabelAtTheEndOfTheAnimation) {
     ButcherShop& shop = Start(1, 0, 10, true);
     EXPECT_EQ(Data().Money(), 10);
     EXPECT_EQ(Data().Meat(), 0);
-    int labelFrame = -1;
     int labels = 0;
     for (int frame = 0; frame < 30 * 30; ++frame) {
         const int before = LabelsInFlight();
         Frames(1, kSlowFrame);
-        if (LabelsInFlight() > before) {
-            ++labels;
-            if (labelFrame < 0) labelFrame = frame;
-        }
+        labels += LabelsInFlight() > before;
     }
     EXPECT_EQ(labels, 1);
-    // Five seconds of accumulated frame time at one frame per step of at least 0.1 s: about 150
-    // steps, so the label comes long after five seconds of play.
-    EXPECT_GT(labelFrame * kSlowFrame, 14.0);
-    EXPECT_LT(labelFrame * kSlowFrame, 22.0);
     for (const auto& object : shop.MoneyObjects())
         EXPECT_FALSE(object->ActiveSelf()) << "the pools are put away at the end";
     int readsTen = 0;
@@ -111,14 +103,28 @@ TEST_F(ButcherTest, OneMeatPointGivesOneLabelAtTheEndOfTheAnimation) {
     EXPECT_EQ(readsTen, 1) << "the label shows the rate";
 }
 
-TEST_F(ButcherTest, TheMoneyCounterRollsForAnimSpeedTimesTotalDuration) {
-    Start(20, 100, 10, true);
-    RunFor(10.0, kSlowFrame);
-    const std::string mid = MoneyText();
-    EXPECT_NE(mid, "300");
-    EXPECT_NE(mid, "100");
-    RunFor(8.0, kSlowFrame);
-    EXPECT_EQ(MoneyText(), "300");
+TEST_F(ButcherTest, TheSaleLastsItsTotalDurationAtAnyFrameRate) {
+    for (double frame : {1.0 / 20, 1.0 / 30, 1.0 / 60, 1.0 / 144}) {
+        ButcherShop& shop = Start(1, 100, 10, true, frame);
+        double elapsed = 0.0;
+        double labelAt = -1.0;
+        std::string counterAtHalf;
+        for (; elapsed < 8.0; elapsed += frame) {
+            const int before = LabelsInFlight();
+            Frames(1, frame);
+            if (LabelsInFlight() > before && labelAt < 0) labelAt = elapsed;
+            if (counterAtHalf.empty() && elapsed >= 2.5) counterAtHalf = MoneyText();
+            if (!shop.MoneyObjects()[0]->ActiveSelf()) break;
+        }
+        // The one label comes as the five seconds end, and the animation stops with it.
+        EXPECT_GT(labelAt, 4.8) << frame;
+        EXPECT_LT(labelAt, 5.4) << frame;
+        EXPECT_LT(elapsed, 5.4) << frame;
+        EXPECT_NE(counterAtHalf, "110") << frame;
+        EXPECT_NE(counterAtHalf, "100") << frame;
+        RunFor(0.3, frame);
+        EXPECT_EQ(MoneyText(), "110") << "the money counter ends with the animation, " << frame;
+    }
 }
 
 TEST_F(ButcherTest, ExchangePairsFlyBetweenTheHunterAndTheShop) {

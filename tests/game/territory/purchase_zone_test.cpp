@@ -215,6 +215,22 @@ TEST_F(PurchaseZoneTest, LeavingMidPaymentStopsPayingAndHidesTheCounterHalfASeco
     EXPECT_EQ(Chicken().MoneyProgress(), paid + 30) << "paying goes on from the stored progress";
 }
 
+TEST_F(PurchaseZoneTest, BrushingTheZoneStopsEverythingTheEntryStartedWhateverTheTiming) {
+    // Leaving before, around and after the hide's half second, and just before the appear move ends.
+    for (double stay : {0.0, 0.2, 0.45, 0.5, 0.6, 0.98}) {
+        Start(100000, {.price = 90000});
+        Enter();
+        RunFor(stay, kStep);
+        Leave();
+        const int money = Data().Money();
+        RunFor(3.0, kStep);
+        EXPECT_FALSE(Counter().IsEnabled()) << stay;
+        EXPECT_EQ(FlyingCoins(), 0) << stay;
+        EXPECT_EQ(Counter().FreeCoins(), 8) << stay;
+        EXPECT_EQ(Data().Money(), money) << stay;
+    }
+}
+
 TEST_F(PurchaseZoneTest, ReenteringBeforeTheHideStopsTheCoinsUntilTheNewAppearMoveEnds) {
     Start(100000, {.price = 90000});
     Enter();
