@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -119,6 +120,13 @@ int App::Run() {
                           " frames");
         if (_options.stats) {
             std::cout << _stats.Report();
+            if (_swapWait.Count() > 0) {
+                char text[128];
+                std::snprintf(text, sizeof text,
+                              "swap wait median: %.3f ms\nswap wait 95th percentile: %.3f ms\n",
+                              _swapWait.Median(), _swapWait.Percentile95());
+                std::cout << text;
+            }
             if (auto* renderer = world.GetSystem<engine::Renderer>())
                 std::cout << "draw calls: " << renderer->Stats().drawCalls << "\n";
             std::cout << std::flush;
@@ -231,7 +239,14 @@ void App::RunFrames(engine::World& world, engine::Window* window, bool realTime)
         if (renderer && !_options.screenshot.empty() && frame == _options.screenshotFrame &&
             !renderer->Screenshot(_options.screenshot))
             world.RequestQuit(1);
-        if (window) window->Present();
+        if (window) {
+            // Wall time: the wait for the display (and, with software GL, for its drawing).
+            const auto presentStart = std::chrono::steady_clock::now();
+            window->Present();
+            _swapWait.Add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart)
+                    .count());
+        }
         if (world.QuitRequested() || world.GetInput().KeyPressed(engine::Key::Escape)) break;
     }
 }

@@ -43,6 +43,8 @@ private:
 
     AppOptions _options;
     FrameStats _stats;
+    /// Wall time of each frame's Present, when a window or screenshot surface is open.
+    FrameStats _swapWait;
     std::chrono::steady_clock::time_point _started;
     std::optional<double> _firstGameFrame;  // milliseconds
 };
