@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -186,6 +187,13 @@ int App::Finish() {
                           " frames");
         if (_options.stats) {
             std::cout << _stats.Report();
+            if (_swapWait.Count() > 0) {
+                char text[128];
+                std::snprintf(text, sizeof text,
+                              "swap wait median: %.3f ms\nswap wait 95th percentile: %.3f ms\n",
+                              _swapWait.Median(), _swapWait.Percentile95());
+                std::cout << text;
+            }
             if (auto* renderer = world.GetSystem<engine::Renderer>())
                 std::cout << "draw calls: " << renderer->Stats().drawCalls << "\n";
             std::cout << std::flush;
@@ -298,7 +306,14 @@ bool App::RunFrame() {
         else
             world.RequestQuit(1);
     }
-    if (window) window->Present();
+    if (window) {
+        // Wall time: the wait for the display (and, with software GL, for its drawing).
+        const auto presentStart = std::chrono::steady_clock::now();
+        window->Present();
+        _swapWait.Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart)
+                .count());
+    }
     ++_frame;
     // Escape belongs to the game's pause menu where there is one (its Quit ends the run).
     return !world.QuitRequested() &&

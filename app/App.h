@@ -68,6 +68,8 @@ private:
     int64_t _frame = 0;
     double _simulatedSeconds = 0.0;
     bool _failed = false;
+    /// Wall time of each frame's Present, when a window or screenshot surface is open.
+    FrameStats _swapWait;
     std::chrono::steady_clock::time_point _started;
     std::chrono::steady_clock::time_point _lastFrame;
     std::optional<double> _firstGameFrame;  // milliseconds

@@ -57,7 +57,7 @@ const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    for (GLuint column = 3; column < 7; ++column) {
+    for (GLuint column = 3; column < 8; ++column) {
         glEnableVertexAttribArray(column);
         glVertexAttribDivisor(column, 1);
     }

@@ -19,7 +19,7 @@ struct GpuMesh {
 class GpuMeshCache {
 public:
     /// The GPU copy of `mesh`; its vertex array also has the per-instance model matrix
-    /// attributes (3..6) enabled, read from whatever buffer is bound when they are pointed.
+    /// (attributes 3..6) and colour (7) enabled, read from whatever buffer is bound when they are pointed.
     const GpuMesh& Get(const std::shared_ptr<const MeshData>& mesh);
     /// Frees the copies of meshes that no longer exist.
     void Sweep();

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GroundProjector.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
@@ -17,14 +18,20 @@
 
 namespace engine {
 
-size_t RenderScene::PairHash::operator()(const std::pair<const void*, const void*>& key) const {
-    const auto a = reinterpret_cast<uintptr_t>(key.first), b = reinterpret_cast<uintptr_t>(key.second);
-    return std::hash<uintptr_t>()(a * 31 + b);
+size_t RenderScene::BatchKeyHash::operator()(const BatchKey& key) const {
+    const auto a = reinterpret_cast<uintptr_t>(key.mesh), b = reinterpret_cast<uintptr_t>(key.material);
+    return std::hash<uintptr_t>()((a * 31 + b) * 4 + key.flags);
+}
+
+RenderScene::BatchKey RenderScene::KeyOf(const MeshData* mesh, const Material& material) {
+    if (material.Transparent()) return {mesh, &material, 0};
+    return {mesh, nullptr, (material.Lit() ? 1u : 0u) | (material.CastShadows() ? 2u : 0u)};
 }
 
 void RenderScene::AddInstance(const std::shared_ptr<const MeshData>& mesh,
                               std::shared_ptr<const Material> material, const glm::mat4& model) {
-    const auto key = std::make_pair<const void*, const void*>(mesh.get(), material.get());
+    const BatchKey key = KeyOf(mesh.get(), *material);
+    const glm::vec4 color = material->GetColor().ToVec4();
     auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
     if (added) _batches.push_back({mesh, std::move(material), {}});
     MeshBatch& batch = _batches[it->second];
@@ -32,7 +39,7 @@ void RenderScene::AddInstance(const std::shared_ptr<const MeshData>& mesh,
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
     batch.instances.push_back(
-        {model, glm::vec3(model * glm::vec4(bounds.center, 1.f)), bounds.radius * scale});
+        {model, glm::vec3(model * glm::vec4(bounds.center, 1.f)), bounds.radius * scale, color});
     ++_instanceCount;
 }
 
@@ -81,8 +88,67 @@ void RenderScene::Collect(World& world) {
     std::erase_if(_batches, [](const MeshBatch& b) { return b.instances.empty(); });
     _batchIndex.clear();
     for (size_t i = 0; i < _batches.size(); ++i)
-        _batchIndex.emplace(
-            std::make_pair<const void*, const void*>(_batches[i].mesh.get(), _batches[i].material.get()), i);
+        _batchIndex.emplace(KeyOf(_batches[i].mesh.get(), *_batches[i].material), i);
+}
+
+void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
+                       const glm::mat4* lightViewProjection) {
+    _instances.clear();
+    _shadowDraws.clear();
+    _opaqueDraws.clear();
+    _transparentDraws.clear();
+    _transparentByDistance.clear();
+    _shadowCasters = 0;
+
+    // Shadow casters: depth only, so batches of one mesh (lit or not) share one run.
+    if (lightViewProjection) {
+        const Frustum lightFrustum(*lightViewProjection);
+        for (size_t i = 0; i < _batches.size(); ++i) {
+            const MeshData* mesh = _batches[i].mesh.get();
+            const bool seen = std::any_of(_batches.begin(), _batches.begin() + static_cast<ptrdiff_t>(i),
+                                          [&](const MeshBatch& b) { return b.mesh.get() == mesh; });
+            if (seen) continue;
+            const size_t first = _instances.size();
+            const MeshBatch* runBatch = nullptr;
+            for (size_t j = i; j < _batches.size(); ++j) {
+                const MeshBatch& batch = _batches[j];
+                if (batch.mesh.get() != mesh || !batch.material->CastShadows()) continue;
+                for (const MeshInstance& instance : batch.instances)
+                    if (lightFrustum.Intersects(instance.center, instance.radius))
+                        _instances.push_back({instance.model, instance.color});
+                if (!runBatch) runBatch = &batch;
+            }
+            if (_instances.size() > first)
+                _shadowDraws.push_back({runBatch, first, _instances.size() - first});
+        }
+        _shadowCasters = static_cast<int>(_instances.size());
+    }
+
+    const Frustum frustum(viewProjection);
+    for (const MeshBatch& batch : _batches) {
+        const size_t first = _instances.size();
+        if (batch.material->Transparent()) {
+            _sorted.clear();
+            for (const MeshInstance& instance : batch.instances)
+                if (frustum.Intersects(instance.center, instance.radius))
+                    _sorted.emplace_back(glm::distance(instance.center, cameraPosition), &instance);
+            if (_sorted.empty()) continue;
+            std::sort(_sorted.begin(), _sorted.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (const auto& [distance, instance] : _sorted)
+                _instances.push_back({instance->model, instance->color});
+            _transparentByDistance.push_back({_sorted.front().first, {&batch, first, _sorted.size()}});
+        } else {
+            for (const MeshInstance& instance : batch.instances)
+                if (frustum.Intersects(instance.center, instance.radius))
+                    _instances.push_back({instance.model, instance.color});
+            if (_instances.size() > first) _opaqueDraws.push_back({&batch, first, _instances.size() - first});
+        }
+    }
+    std::stable_sort(_transparentByDistance.begin(), _transparentByDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, run] : _transparentByDistance)
+        _transparentDraws.push_back(run);
 }
 
 }  // namespace engine

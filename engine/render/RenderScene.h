@@ -1,8 +1,13 @@
 #pragma once
 // What one frame draws, gathered from the world in one walk: the main camera and the light,
-// mesh renderers grouped into batches by mesh and material (one instanced draw call each),
-// particle systems and ground projectors. Needs no GL, so batching can be tested and measured
-// headless.
+// mesh renderers grouped into batches (one instanced draw call each), particle systems and
+// ground projectors; then, for one view, the instances that the camera and the light can see,
+// laid out as the renderer uploads them. Needs no GL, so batching and culling can be tested and
+// measured headless.
+//
+// Opaque batches group by mesh and the material's lit and shadow flags, each instance carrying
+// its material's colour, so that all the scenery of one shape is one draw call whatever its
+// colours. Transparent batches group by mesh and material, as their draw order depends on it.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -25,12 +30,29 @@ struct MeshInstance {
     /// World bounding sphere.
     glm::vec3 center{0.f};
     float radius = 0.f;
+    /// The material's colour at collection time.
+    glm::vec4 color{1.f};
 };
 
 struct MeshBatch {
     std::shared_ptr<const MeshData> mesh;
+    /// The material of the first instance; all instances share its lit, transparent and shadow
+    /// flags (and, when transparent, the material itself).
     std::shared_ptr<const Material> material;
     std::vector<MeshInstance> instances;
+};
+
+/// One instance as the renderer uploads it: model matrix columns, then the colour.
+struct InstanceData {
+    glm::mat4 model{1.f};
+    glm::vec4 color{1.f};
+};
+
+/// A run of a batch's mesh over consecutive entries of RenderScene::Instances().
+struct DrawRun {
+    const MeshBatch* batch = nullptr;
+    size_t first = 0;
+    size_t count = 0;
 };
 
 class RenderScene {
@@ -45,6 +67,18 @@ public:
     void AddInstance(const std::shared_ptr<const MeshData>& mesh, std::shared_ptr<const Material> material,
                      const glm::mat4& model);
 
+    /// Culls the batches for one frame: the shadow casters inside `lightViewProjection`'s
+    /// volume (when given), one run per mesh; the opaque instances inside the view, one run per
+    /// batch; the transparent ones, batches farthest first and each far to near from
+    /// `cameraPosition`. All runs index one list of instances, casters first.
+    void Cull(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
+              const glm::mat4* lightViewProjection);
+    const std::vector<InstanceData>& Instances() const { return _instances; }
+    const std::vector<DrawRun>& ShadowDraws() const { return _shadowDraws; }
+    const std::vector<DrawRun>& OpaqueDraws() const { return _opaqueDraws; }
+    const std::vector<DrawRun>& TransparentDraws() const { return _transparentDraws; }
+    int ShadowCasterCount() const { return _shadowCasters; }
+
     Camera* MainCamera() const { return _camera; }
     DirectionalLight* Light() const { return _light; }
     const std::vector<MeshBatch>& Batches() const { return _batches; }
@@ -53,12 +87,25 @@ public:
     int InstanceCount() const { return _instanceCount; }
 
 private:
-    struct PairHash {
-        size_t operator()(const std::pair<const void*, const void*>& key) const;
+    /// Mesh, then the material for transparent batches or the flags for opaque ones.
+    struct BatchKey {
+        const void* mesh;
+        const void* material;
+        unsigned flags;
+        bool operator==(const BatchKey&) const = default;
     };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& key) const;
+    };
+    static BatchKey KeyOf(const MeshData* mesh, const Material& material);
 
     std::vector<MeshBatch> _batches;
-    std::unordered_map<std::pair<const void*, const void*>, size_t, PairHash> _batchIndex;
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> _batchIndex;
+    std::vector<InstanceData> _instances;
+    std::vector<DrawRun> _shadowDraws, _opaqueDraws, _transparentDraws;
+    std::vector<std::pair<float, const MeshInstance*>> _sorted;
+    std::vector<std::pair<float, DrawRun>> _transparentByDistance;
+    int _shadowCasters = 0;
     Camera* _camera = nullptr;
     DirectionalLight* _light = nullptr;
     std::vector<ParticleSystem*> _particles;

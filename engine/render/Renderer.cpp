@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <set>
 #include <unordered_map>
@@ -18,7 +19,6 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/Frustum.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/GpuMeshCache.h"
@@ -52,13 +52,6 @@ glm::vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
-/// A run of instances of one batch in the instance buffer.
-struct InstancedDraw {
-    const MeshBatch* batch;
-    size_t first;
-    size_t count;
-};
-
 }  // namespace
 
 struct Renderer::Gpu {
@@ -76,8 +69,6 @@ struct Renderer::Gpu {
     std::unordered_map<std::string, GLuint> projectorTextures;
 
     RenderScene scene;
-    std::vector<glm::mat4> instances;
-    std::vector<InstancedDraw> shadowDraws, opaqueDraws, transparentDraws;
     int width = 0;
     int height = 0;
     /// Problems already logged, so that a frame loop does not repeat them 60 times a second.
@@ -103,14 +94,16 @@ struct Renderer::Gpu {
         instanceBuffer = whiteTexture = discTexture = 0;
     }
 
-    void DrawInstanced(const InstancedDraw& draw, RenderStats& stats) {
+    void DrawInstanced(const DrawRun& draw, RenderStats& stats) {
         const GpuMesh& mesh = meshes.Get(draw.batch->mesh);
         glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const size_t base = draw.first * sizeof(glm::mat4);
+        const size_t base = draw.first * sizeof(InstanceData);
         for (GLuint column = 0; column < 4; ++column)
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                   reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(draw.count));
         ++stats.drawCalls;
@@ -225,7 +218,6 @@ void Renderer::DrawScene(World& world) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
-        const Frustum frustum(viewProjection);
         const glm::vec3 cameraPosition = camera->GetTransform().Position();
         ViewParameters view{viewProjection, cameraPosition, Rgb(camera->BackgroundColor()),
                             camera->Fog() ? glm::vec2(camera->FogStart(), camera->FogEnd()) : glm::vec2(0.f)};
@@ -237,62 +229,20 @@ void Renderer::DrawScene(World& world) {
         bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.f;
         glm::mat4 lightMatrix(1.f);
 
-        // Every instance of the frame goes into one buffer: shadow casters, then the view's.
-        gpu.instances.clear();
-        gpu.shadowDraws.clear();
-        gpu.opaqueDraws.clear();
-        gpu.transparentDraws.clear();
-        if (shadows) {
+        if (shadows)
             lightMatrix = ShadowMap::LightMatrix(*camera, lightForward, light->ShadowDistance(), shadowSize);
-            const Frustum lightFrustum(lightMatrix);
-            for (const MeshBatch& batch : gpu.scene.Batches()) {
-                if (!batch.material->CastShadows()) continue;
-                const size_t first = gpu.instances.size();
-                for (const MeshInstance& instance : batch.instances)
-                    if (lightFrustum.Intersects(instance.center, instance.radius))
-                        gpu.instances.push_back(instance.model);
-                if (gpu.instances.size() > first)
-                    gpu.shadowDraws.push_back({&batch, first, gpu.instances.size() - first});
-            }
-            _stats.shadowCasters = static_cast<int>(gpu.instances.size());
-        }
-        // Transparent batches are drawn farthest first, each with its instances far to near.
-        std::vector<std::pair<float, InstancedDraw>> transparent;
-        std::vector<std::pair<float, const glm::mat4*>> sorted;
-        for (const MeshBatch& batch : gpu.scene.Batches()) {
-            const size_t first = gpu.instances.size();
-            if (batch.material->Transparent()) {
-                sorted.clear();
-                for (const MeshInstance& instance : batch.instances)
-                    if (frustum.Intersects(instance.center, instance.radius))
-                        sorted.emplace_back(glm::distance(instance.center, cameraPosition), &instance.model);
-                if (sorted.empty()) continue;
-                std::sort(sorted.begin(), sorted.end(),
-                          [](const auto& a, const auto& b) { return a.first > b.first; });
-                for (const auto& [distance, model] : sorted)
-                    gpu.instances.push_back(*model);
-                transparent.push_back({sorted.front().first, {&batch, first, sorted.size()}});
-            } else {
-                for (const MeshInstance& instance : batch.instances)
-                    if (frustum.Intersects(instance.center, instance.radius))
-                        gpu.instances.push_back(instance.model);
-                if (gpu.instances.size() > first)
-                    gpu.opaqueDraws.push_back({&batch, first, gpu.instances.size() - first});
-            }
-        }
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& [distance, draw] : transparent)
-            gpu.transparentDraws.push_back(draw);
-        _stats.meshInstances = static_cast<int>(gpu.instances.size()) - _stats.shadowCasters;
+        gpu.scene.Cull(viewProjection, cameraPosition, shadows ? &lightMatrix : nullptr);
+        const std::vector<InstanceData>& instances = gpu.scene.Instances();
+        _stats.shadowCasters = gpu.scene.ShadowCasterCount();
+        _stats.meshInstances = static_cast<int>(instances.size()) - _stats.shadowCasters;
 
         glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.instances.size() * sizeof(glm::mat4)),
-                     gpu.instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
 
         // Shadow map: depth from the light. Culling the faces turned to the light leaves the
         // far sides as casters, so lit surfaces do not shadow themselves.
-        if (shadows && !gpu.shadowDraws.empty()) {
+        if (shadows && !gpu.scene.ShadowDraws().empty()) {
             std::string error;
             if (!gpu.shadowMap.Prepare(shadowSize, error)) {
                 gpu.ReportOnce(LogLevel::Error, "renderer: " + error + "; drawing without shadows");
@@ -312,7 +262,7 @@ void Renderer::DrawScene(World& world) {
             gpu.shadowProgram.Use();
             glUniformMatrix4fv(gpu.shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(lightMatrix));
-            for (const InstancedDraw& draw : gpu.shadowDraws)
+            for (const DrawRun& draw : gpu.scene.ShadowDraws())
                 gpu.DrawInstanced(draw, _stats);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, gpu.width, gpu.height);
@@ -348,15 +298,13 @@ void Renderer::DrawScene(World& world) {
         glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
         glBindTexture(GL_TEXTURE_2D, shadows ? gpu.shadowMap.DepthTexture() : 0);
         glActiveTexture(GL_TEXTURE0);
-        auto drawMeshes = [&](const std::vector<InstancedDraw>& draws) {
-            for (const InstancedDraw& draw : draws) {
-                const Material& material = *draw.batch->material;
-                glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(material.GetColor().ToVec4()));
-                glUniform1i(program.Uniform("uLit"), material.Lit() ? 1 : 0);
+        auto drawMeshes = [&](const std::vector<DrawRun>& draws) {
+            for (const DrawRun& draw : draws) {
+                glUniform1i(program.Uniform("uLit"), draw.batch->material->Lit() ? 1 : 0);
                 gpu.DrawInstanced(draw, _stats);
             }
         };
-        drawMeshes(gpu.opaqueDraws);
+        drawMeshes(gpu.scene.OpaqueDraws());
 
         // Ground projections lie on the opaque ground, under everything transparent.
         const std::vector<GroundProjector*>& projectors = gpu.scene.Projectors();
@@ -380,13 +328,13 @@ void Renderer::DrawScene(World& world) {
         glDisable(GL_POLYGON_OFFSET_FILL);
 
         // Transparent meshes, blended, depth-tested but not written.
-        if (!gpu.transparentDraws.empty()) {
+        if (!gpu.scene.TransparentDraws().empty()) {
             program.Use();
             glEnable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            drawMeshes(gpu.transparentDraws);
+            drawMeshes(gpu.scene.TransparentDraws());
         }
 
         // Particles face the camera: blended ones far to near, then the added light.

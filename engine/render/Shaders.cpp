@@ -7,11 +7,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uShadowNormalOffset;
 out vec3 vNormal;
 out vec4 vColor;
+flat out vec4 vTint;
 out vec3 vWorld;
 out vec4 vShadow;
 void main() {
@@ -19,6 +21,7 @@ void main() {
     // The inverse transpose keeps normals right under non-uniform scale.
     vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
     vColor = aColor;
+    vTint = aTint;
     vWorld = world.xyz;
     // Looking the shadow up a little off the surface keeps lit faces from shadowing themselves.
     vShadow = uLightViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
@@ -31,9 +34,9 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
+flat in vec4 vTint;
 in vec3 vWorld;
 in vec4 vShadow;
-uniform vec4 uColor;
 uniform bool uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -59,7 +62,7 @@ float Lit() {
 }
 
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vTint * vColor;
     vec3 rgb = base.rgb;
     if (uLit) {
         float diffuse = max(dot(normalize(vNormal), uLightDirection), 0.0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Frustum.h"
@@ -60,6 +61,86 @@ TEST(RenderScene, GroupsByMeshAndMaterialAndSkipsWhatIsNotShown) {
     EXPECT_EQ(scene.Batches()[1].mesh, MeshData::Primitive("Cone"));
     EXPECT_EQ(scene.Batches()[1].instances.size(), 300u);
     EXPECT_EQ(scene.InstanceCount(), 1000 + 300 + 2);
+}
+
+TEST(RenderScene, OpaqueColoursShareABatchAndTransparentMaterialsKeepTheirOwn) {
+    World world;
+    const auto tinted = [](Color color, bool lit, bool transparent, bool shadows = true) {
+        auto material = std::make_shared<Material>(color, lit, transparent);
+        material->SetCastShadows(shadows);
+        return material;
+    };
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, glass{1, 1, 1, 0.5f};
+    AddMesh(world, "Box", {0, 0, 0}, tinted(red, true, false));
+    AddMesh(world, "Box", {1, 0, 0}, tinted(blue, true, false));
+    AddMesh(world, "Box", {2, 0, 0}, tinted(red, false, false));        // unlit: its own batch
+    AddMesh(world, "Box", {3, 0, 0}, tinted(red, true, false, false));  // casts no shadow
+    const auto pane = tinted(glass, true, true);
+    AddMesh(world, "Box", {4, 0, 0}, pane);
+    AddMesh(world, "Box", {5, 0, 0}, pane);
+    AddMesh(world, "Box", {6, 0, 0}, tinted(glass, true, true));  // an equal but separate material
+
+    RenderScene scene;
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 5u);
+    const MeshBatch& lit = scene.Batches()[0];
+    ASSERT_EQ(lit.instances.size(), 2u);
+    EXPECT_EQ(lit.instances[0].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(lit.instances[1].color, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(scene.Batches()[3].instances.size(), 2u);
+    EXPECT_EQ(scene.Batches()[3].material, pane);
+}
+
+TEST(RenderScene, CullKeepsWhatTheViewAndTheLightSeeInOneInstanceList) {
+    World world;
+    world.GetScreen().Resize(400, 400);
+    Camera& camera = AddCamera(world, {0, 0, 0});  // looks along +z
+    camera.SetFarClipPlane(100.f);
+    auto lit = std::make_shared<Material>(Color{1, 0, 0, 1});
+    auto unlit = std::make_shared<Material>(Color{0, 1, 0, 1}, false);
+    auto glass = std::make_shared<Material>(Color{1, 1, 1, 0.5f}, true, true);
+    AddMesh(world, "Box", {0, 0, 10}, lit);
+    AddMesh(world, "Box", {0, 0, -10}, lit);  // behind the camera
+    AddMesh(world, "Box", {1, 0, 20}, unlit);
+    AddMesh(world, "Sphere", {0, 0, 500}, lit);  // beyond the far plane
+    AddMesh(world, "Box", {0, 0, 5}, glass);
+    AddMesh(world, "Box", {0, 0, 30}, glass);
+    AddMesh(world, "Box", {0, 0, -30}, glass);  // behind
+
+    RenderScene scene;
+    scene.Collect(world);
+    const glm::mat4 view = camera.ProjectionMatrix() * camera.ViewMatrix();
+    // A light volume that takes in everything near the origin (not the far sphere).
+    const glm::mat4 light = glm::ortho(-50.f, 50.f, -50.f, 50.f, -50.f, 50.f);
+    scene.Cull(view, {0, 0, 0}, &light);
+
+    // Casters: the two boxes of both opaque batches in one run; the sphere is outside the light.
+    ASSERT_EQ(scene.ShadowDraws().size(), 1u);
+    EXPECT_EQ(scene.ShadowDraws()[0].batch->mesh, MeshData::Primitive("Box"));
+    EXPECT_EQ(scene.ShadowDraws()[0].count, 3u);
+    EXPECT_EQ(scene.ShadowCasterCount(), 3);
+
+    ASSERT_EQ(scene.OpaqueDraws().size(), 2u);
+    EXPECT_EQ(scene.OpaqueDraws()[0].count, 1u);
+    const InstanceData& front = scene.Instances()[scene.OpaqueDraws()[0].first];
+    EXPECT_EQ(front.model[3], glm::vec4(0, 0, 10, 1));
+    EXPECT_EQ(front.color, glm::vec4(1, 0, 0, 1));
+    EXPECT_FALSE(scene.OpaqueDraws()[1].batch->material->Lit());
+    EXPECT_EQ(scene.Instances()[scene.OpaqueDraws()[1].first].color, glm::vec4(0, 1, 0, 1));
+
+    // The transparent boxes in view, far to near.
+    ASSERT_EQ(scene.TransparentDraws().size(), 1u);
+    const DrawRun& run = scene.TransparentDraws()[0];
+    ASSERT_EQ(run.count, 2u);
+    EXPECT_EQ(scene.Instances()[run.first].model[3].z, 30.f);
+    EXPECT_EQ(scene.Instances()[run.first + 1].model[3].z, 5.f);
+    EXPECT_EQ(scene.Instances().size(), 3u + 2u + 2u);
+
+    // Without a light, no casters and nothing of theirs in the list.
+    scene.Cull(view, {0, 0, 0}, nullptr);
+    EXPECT_TRUE(scene.ShadowDraws().empty());
+    EXPECT_EQ(scene.ShadowCasterCount(), 0);
+    EXPECT_EQ(scene.Instances().size(), 4u);
 }
 
 TEST(RenderScene, BoundingSpheresFollowPoseAndScale) {

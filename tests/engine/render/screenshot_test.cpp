@@ -94,7 +94,7 @@ TEST_F(Screenshot, RedBoxAtCentreOnSky) {
     EXPECT_TRUE(PixelNear(image, kWidth / 2, static_cast<int>(top.y) + 3, kRed));
 
     const RenderStats& stats = _renderer->Stats();
-    EXPECT_EQ(stats.drawCalls, 2);  // one per mesh and material pair
+    EXPECT_EQ(stats.drawCalls, 1);  // one box mesh, its colour per instance
     EXPECT_EQ(stats.triangles, 24);
 }
 
