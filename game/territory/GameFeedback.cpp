@@ -4,11 +4,10 @@
 #include "engine/core/World.h"
 #include "framework/core/TapticManager.h"
 #include "framework/data/DataManager.h"
+#include "game/territory/SceneSingleton.h"
 
 namespace game {
 namespace {
-
-engine::Ref<GameFeedback> g_instance;
 
 // Seconds of real time between two of the same sound, so that a purchase paid in many small
 // steps ticks rather than roars.
@@ -18,12 +17,10 @@ constexpr double kStepPulseSpacing = 0.25;
 
 }  // namespace
 
-GameFeedback* GameFeedback::Instance() {
-    return g_instance.Get();
-}
+engine::Ref<GameFeedback> GameFeedback::_instance;
 
-void GameFeedback::Awake() {
-    g_instance = this;
+GameFeedback* GameFeedback::Instance() {
+    return FindSceneSingleton(_instance);
 }
 
 void GameFeedback::Start() {

@@ -33,12 +33,12 @@ public:
     /// A pulse through the framework's haptics, when they are on.
     static void Pulse(framework::TapticType type);
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    static engine::Ref<GameFeedback> _instance;
     /// Plays a sound unless it started less than `spacing` seconds of real time ago.
     static void Play(engine::AudioSource* source, double& lastStart, double now, double spacing);
 

@@ -6,20 +6,14 @@
 #include "game/hunting/RifleShop.h"
 #include "game/hunting/Shops.h"
 #include "game/territory/RentalShop.h"
+#include "game/territory/SceneSingleton.h"
 
 namespace game {
-namespace {
 
-engine::Ref<PauseMenu> g_instance;
-
-}  // namespace
+engine::Ref<PauseMenu> PauseMenu::_instance;
 
 PauseMenu* PauseMenu::Instance() {
-    return g_instance.Get();
-}
-
-void PauseMenu::Awake() {
-    g_instance = this;
+    return FindSceneSingleton(_instance);
 }
 
 void PauseMenu::Start() {

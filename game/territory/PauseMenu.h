@@ -37,12 +37,12 @@ public:
     /// Answers one press of Escape (see above).
     void Back();
 
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    static engine::Ref<PauseMenu> _instance;
     void ShowConfirm(bool shown);
     /// Stops or restarts the game's clock as the open panels and the window's focus want.
     void ApplyPause();
