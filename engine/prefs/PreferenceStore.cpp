@@ -234,8 +234,11 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     const bool fresh = objects == 0 && (applicationId == 0 || applicationId == ApplicationId);
     if (!fresh) {
         if (applicationId != ApplicationId) return LoadProblem{true, "not a preference database"};
-        if (version != SchemaVersion || schema != CreateTable)
+        if (version != SchemaVersion)
             return LoadProblem{true, "unknown schema version " + std::to_string(version)};
+        if (schema != CreateTable)
+            return LoadProblem{
+                true, "its prefs table is not the one this version writes: " + QuoteToken(schema, 120)};
         // Anything added beside the table (a trigger, index, view or table) would run or weigh on
         // every commit. The rows are still ours: they are read, so that the fresh store that
         // replaces this file starts from them (reading runs no trigger).

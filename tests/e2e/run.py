@@ -19,6 +19,8 @@ def main():
         print("0 passed, 1 failed")
         return 1
     os.environ["HUNTFIELD_BIN"] = binary
+    # A sanitizer build reports leaks of system libraries too; those are not the program's.
+    os.environ.setdefault("LSAN_OPTIONS", f"suppressions={os.path.join(HERE, 'lsan.supp')}")
 
     suite = unittest.defaultTestLoader.discover(HERE, pattern="test_*.py", top_level_dir=HERE)
     result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)

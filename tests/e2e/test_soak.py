@@ -25,6 +25,13 @@ CALL = re.compile(r'Log::(Info|Warning|Error)\(\s*(?:std::string\()?"([^"]+)"')
 PEAK = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 
 
+def is_sanitizer_build(binary):
+    """An address-sanitizer build keeps freed memory in quarantine, so its resident memory grows
+    until the quarantine is full whatever the program does."""
+    with open(binary, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def logged_texts():
     """{"Info" | "Warning": [leading literal text of each such log call in the program's sources]}."""
     found = {"Info": [], "Warning": []}
@@ -115,10 +122,12 @@ class SoakTest(unittest.TestCase):
         print(f"\nsoak: resident kB over the hour's last quarter {last_quarter[0]}..{max(last_quarter)} "
               f"(peak {max(samples)}); resumed segments: objects "
               f"{counts}, VmHWM kB {peaks}; warnings {sorted(set(self.warnings))}")
-        self.assertLessEqual(max(last_quarter) - last_quarter[0], LAST_QUARTER_GROWTH_KB,
-                             f"resident memory grew over the hour's last quarter: {last_quarter}")
         # A pool, object or memory leak keeps growing; with the whole map open nothing should.
         self.assertLessEqual(max(counts), min(counts) * 1.02, f"objects per segment {counts}")
+        if is_sanitizer_build(BINARY):
+            return
+        self.assertLessEqual(max(last_quarter) - last_quarter[0], LAST_QUARTER_GROWTH_KB,
+                             f"resident memory grew over the hour's last quarter: {last_quarter}")
         self.assertLessEqual(max(peaks), min(peaks) * 1.05, f"peak resident kB per segment {peaks}")
 
 

@@ -399,6 +399,7 @@ TEST_F(PreferenceStoreTest, WritesLostAtCloseOrToAStoreWithoutItsFileAreReported
 struct DamageCase {
     const char* name;
     void (*make)(const fs::path& file);
+    const char* reason = "";  // what the error line must say is wrong
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out) {
@@ -438,7 +439,14 @@ const DamageCase DamageCases[] = {
      [](const fs::path& file) {
          MakeOurs(file);
          Sqlite(file, "PRAGMA user_version = 9");
-     }},
+     },
+     "unknown schema version 9"},
+    {"ExtraColumn",
+     [](const fs::path& file) {
+         MakeOurs(file);
+         Sqlite(file, "ALTER TABLE prefs ADD COLUMN note TEXT");
+     },
+     "its prefs table is not the one this version writes"},
     {"ValueOfTheWrongType",
      [](const fs::path& file) {
          MakeOurs(file);
@@ -474,6 +482,7 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorLineAndAFreshStoreStarts) {
     const std::string& line = log.Lines().back().text;
     EXPECT_NE(line.find(Quoted(File())), std::string::npos) << line;
     EXPECT_NE(line.find(Quoted(aside[0])), std::string::npos) << line;
+    EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
 
     store.SetInt("Money", 3);
     store.Close();
