@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
