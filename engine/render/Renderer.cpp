@@ -275,32 +275,14 @@ struct Renderer::Gpu {
     void ParticlePass(const FrameView& frame, RenderStats& stats) {
         const Transform& cameraTransform = frame.camera->GetTransform();
         const glm::vec3 cameraRight = cameraTransform.Right(), cameraUp = cameraTransform.Up();
-        const glm::vec3 cameraPosition = frame.view.cameraPosition;
-        struct Quad {
-            float distance;
-            glm::vec3 center;
-            float halfSize;
-            glm::vec4 color;
-        };
-        std::vector<Quad> blended, added;
-        for (ParticleSystem* system : scene.ParticleSystems()) {
-            const glm::mat4& toWorld = system->GetTransform().LocalToWorldMatrix();
-            for (const Particle& particle : system->Particles()) {
-                const glm::vec3 center = system->WorldSpace()
-                                             ? particle.position
-                                             : glm::vec3(toWorld * glm::vec4(particle.position, 1.f));
-                Quad quad{glm::distance(center, cameraPosition), center, system->SizeOf(particle) * 0.5f,
-                          system->ColorOf(particle).ToVec4()};
-                (system->Additive() ? added : blended).push_back(quad);
-            }
-        }
+        scene.SortParticles(frame.view.cameraPosition);
+        const std::vector<ParticleQuad>& blended = scene.BlendedParticles();
+        const std::vector<ParticleQuad>& added = scene.AdditiveParticles();
         stats.particles = static_cast<int>(blended.size() + added.size());
-        std::sort(blended.begin(), blended.end(),
-                  [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
         for (auto [quads, additive] : {std::pair{&blended, false}, std::pair{&added, true}}) {
             if (quads->empty()) continue;
             sprites.Clear();
-            for (const Quad& q : *quads)
+            for (const ParticleQuad& q : *quads)
                 sprites.AddQuad(q.center, cameraRight * q.halfSize, cameraUp * q.halfSize, q.color);
             sprites.Draw(discTexture, additive, frame.view, stats);
         }
