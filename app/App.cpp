@@ -7,31 +7,25 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 
 #include "app/AssetRoot.h"
 #include "app/FileLogSink.h"
 #include "app/ObjectDump.h"
 #include "app/OutputPaths.h"
+#include "app/StandardSystems.h"
 #include "app/StateFile.h"
 #include "app/StopSignals.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SaveFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "framework/core/TimeManager.h"
-#include "framework/extensions/DebugDraw.h"
-#include "game/territory/AutoplayBot.h"
 #include "game/territory/PauseMenu.h"
 
 namespace app {
@@ -121,8 +115,13 @@ std::optional<int> App::Start() {
         engine::World& world = *_world;
         // Headless runs lay the UI out for the asked size; a window keeps it to its drawable size.
         world.GetScreen().Resize(_options.width, _options.height);
-        AddSystems(world, script, _window->IsOpen() ? _window.get() : nullptr);
-        engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
+        engine::Window* surface = _window->IsOpen() ? _window.get() : nullptr;
+        InstallStandardSystems(world, {.window = surface,
+                                       .script = std::move(script),
+                                       .autoplay = _options.autoplay,
+                                       .silent = !surface || _options.mute || _options.headless,
+                                       .debugDraw = _options.debugDraw});
+        engine::PreferenceStore& store = engine::Preferences::Of(world);
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.
         if (store.IsInUse()) {
@@ -238,35 +237,6 @@ void App::PauseWhileUnfocused(engine::Window& window, engine::World& world) {
         world.GetScreen().SetFocused(focused);
         if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(!focused);
     });
-}
-
-void App::AddSystems(engine::World& world, std::optional<engine::InputScript>& script,
-                     engine::Window* window) {
-    const bool drawing = window != nullptr;
-    // Input back ends first (a window queues its events for the input phase), then the UI that
-    // routes this frame's pointer, then physics, tweens, sound and drawing.
-    if (window) window->InstallInput(world);
-    if (script) world.AddSystem<engine::ScriptedInput>(std::move(*script));
-    if (_options.autoplay) world.AddSystem<game::AutoplayBot>(world);
-    auto& ui = world.AddSystem<engine::UiSystem>(world);
-    world.AddSystem<engine::PhysicsWorld>();
-    engine::Tweens(world);
-    engine::AudioDevice::Install(world, {.silent = !drawing || _options.mute || _options.headless});
-    if (_options.debugDraw) framework::DebugDraw::Of(world).SetEnabled(true);
-    if (drawing) {
-        auto& renderer = world.AddSystem<engine::Renderer>();
-        if (!renderer.Initialize()) throw std::runtime_error("renderer: " + renderer.Error());
-        renderer.SetUiSource([&ui]() -> const engine::UiDrawList& { return ui.BuildDrawList(); });
-        if (_options.debugDraw) {
-            renderer.SetOverlaySource([&world] {
-                std::vector<engine::OverlayShape> shapes;
-                for (const framework::DebugShape& shape : framework::DebugDraw::Of(world).Shapes())
-                    shapes.push_back(
-                        {shape.kind == framework::DebugShapeKind::Sphere, shape.Model(), shape.color});
-                return shapes;
-            });
-        }
-    }
 }
 
 bool App::RunFrame() {

@@ -51,8 +51,6 @@ private:
     bool OpenWindow(engine::Window& window);
     void PauseWhileUnfocused(engine::Window& window, engine::World& world);
     void SetWindowIcon(engine::Window& window, engine::World& world);
-    /// `window` is the open window or screenshot surface, if any.
-    void AddSystems(engine::World& world, std::optional<engine::InputScript>& script, engine::Window* window);
     /// Writes the files of --dump-objects and --state-out, each on its own; false when either
     /// could not be written (the error is logged).
     bool WriteExitFiles(engine::World& world) const;

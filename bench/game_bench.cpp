@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "app/StandardSystems.h"
 #include "bench/AllocationCounter.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SaveFolder.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "game/hunting/Animal.h"
 #include "game/territory/ChunkID.h"
 
@@ -61,12 +59,9 @@ void BM_GameFrame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     {
         engine::World world({.assetRoot = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets", .seed = 1});
-        // The program's headless systems, in its order: UI, physics, tweens, a silent sound device.
-        world.AddSystem<engine::UiSystem>(world);
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::Tweens(world);
-        engine::AudioDevice::Install(world, {.silent = true});
-        engine::PreferenceStore& store = world.AddSystem<engine::Preferences>().Store();
+        // The program's headless systems, with a silent sound device.
+        app::InstallStandardSystems(world, {});
+        engine::PreferenceStore& store = engine::Preferences::Of(world);
         store.Open(save.Path());
         engine::SaveFolder::Set(world, save.Path());
         // Every area bought, stored as the game stores a purchase.

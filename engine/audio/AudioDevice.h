@@ -25,6 +25,7 @@ struct AudioDeviceOptions {
 
 class AudioDevice : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Audio;
     explicit AudioDevice(const AudioDeviceOptions& options = {});
     ~AudioDevice() override;
 

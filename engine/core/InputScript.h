@@ -48,6 +48,7 @@ InputScript LoadInputScript(const std::filesystem::path& path);
 /// is frame 0 of the script.
 class ScriptedInput : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::ScriptedInput;
     explicit ScriptedInput(InputScript script) : _script(std::move(script)) {}
 
     void OnInput(World& world) override;

@@ -500,9 +500,27 @@ void World::SwitchToScene(std::unique_ptr<SceneBuild> build) {
 // --- Frame loop ------------------------------------------------------------------------------
 
 void World::ForEachSystem(const std::function<void(WorldSystem&)>& call) {
-    // By index: a system may be added while the others run (the first use of a module).
-    for (size_t i = 0; i < _systems.size(); ++i)
-        call(*_systems[i].second);
+    // By index: a system may be added while the others run (the first use of a module). One
+    // added in a later slot takes part at once, one in an earlier slot from the next walk.
+    size_t i = 0;
+    _systemCursors.push_back(&i);
+    try {
+        for (; i < _systems.size(); ++i)
+            call(*_systems[i].system);
+    } catch (...) {
+        _systemCursors.pop_back();
+        throw;
+    }
+    _systemCursors.pop_back();
+}
+
+void World::InsertSystem(std::type_index type, SystemSlot slot, std::unique_ptr<WorldSystem> system) {
+    const auto at = std::upper_bound(_systems.begin(), _systems.end(), slot,
+                                     [](SystemSlot s, const SystemEntry& entry) { return s < entry.slot; });
+    const auto index = static_cast<size_t>(at - _systems.begin());
+    _systems.insert(at, SystemEntry{type, slot, std::move(system)});
+    for (size_t* cursor : _systemCursors)
+        if (index <= *cursor) ++*cursor;
 }
 
 void World::RunPhase(Phase phase) {

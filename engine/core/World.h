@@ -93,7 +93,8 @@ public:
     RoutineScheduler& Routines() { return *_routines; }
     const WorldOptions& Options() const { return _options; }
 
-    template <class T, class... Args>
+    /// Adds a system in its type's slot (`T::kSlot`); see SystemSlot.
+    template <SlottedSystem T, class... Args>
     T& AddSystem(Args&&... args);
     template <class T>
     T* GetSystem() const;
@@ -151,6 +152,7 @@ private:
     bool VisitTree(GameObject& object, const std::function<bool(GameObject&)>& visit,
                    bool includeInactive) const;
     void ForEachSystem(const std::function<void(WorldSystem&)>& call);
+    void InsertSystem(std::type_index type, SystemSlot slot, std::unique_ptr<WorldSystem> system);
     void RunStarts();
     void ProcessPendingDestroys();
     void Compact(PhaseList& list, int slot);
@@ -190,7 +192,14 @@ private:
     std::unique_ptr<class SceneBuild> _pendingSwitch;
     std::vector<std::shared_ptr<SceneLoadOperation>> _asyncLoads;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
+    struct SystemEntry {
+        std::type_index type;
+        SystemSlot slot;
+        std::unique_ptr<WorldSystem> system;
+    };
+    std::vector<SystemEntry> _systems;  // in slot order
+    // The positions of the system walks under way, moved on when a system is inserted before them.
+    std::vector<size_t*> _systemCursors;
     bool _inFrame = false;
     int _hookDepth = 0;
     bool _quitRequested = false;
@@ -198,18 +207,18 @@ private:
     uint64_t _id;
 };
 
-template <class T, class... Args>
+template <SlottedSystem T, class... Args>
 T& World::AddSystem(Args&&... args) {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *system;
-    _systems.emplace_back(std::type_index(typeid(T)), std::move(system));
+    InsertSystem(std::type_index(typeid(T)), T::kSlot, std::move(system));
     return ref;
 }
 
 template <class T>
 T* World::GetSystem() const {
-    for (const auto& [type, system] : _systems)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    for (const SystemEntry& entry : _systems)
+        if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.system.get());
     return nullptr;
 }
 

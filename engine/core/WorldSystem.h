@@ -1,6 +1,27 @@
 #pragma once
 // A module's entry into the frame loop (physics, tweens, rendering, the store's commit, ...).
+#include <concepts>
+#include <cstdint>
+
 namespace engine {
+
+/// A system's place in the frame. In every phase the systems run in slot order, and systems of
+/// one slot in the order they were added, so the frame's order does not depend on the order in
+/// which the program, a test or a module's first use adds them. Every system type names its slot
+/// as `static constexpr SystemSlot kSlot`.
+enum class SystemSlot : uint8_t {
+    DeviceInput,    // the window's events (or a test's stand-in for a device)
+    ScriptedInput,  // joystick, touches and keys from an input script
+    Autoplay,       // the bot, steering over the input of the frame
+    UiRouting,      // the UI takes this frame's pointer
+    Physics,        // trigger notices after each physics step
+    Tweens,         // tweens and delayed calls
+    Audio,          // listener and sources follow the frame
+    DebugOverlay,   // shapes gathered for the overlay before drawing
+    Render,         // the frame's picture
+    Save,           // the preference store's commit at the end of the frame
+    Services,       // save folder, platform services, haptics: found by lookup, last in the frame
+};
 
 class GameObject;
 class World;
@@ -21,5 +42,10 @@ public:
     /// An object is about to be destroyed (its components already told).
     virtual void OnObjectDestroyed(World&, GameObject&) {}
 };
+
+/// A system type that names its slot.
+template <class T>
+concept SlottedSystem =
+    std::derived_from<T, WorldSystem> && std::same_as<decltype(T::kSlot), const SystemSlot>;
 
 }  // namespace engine

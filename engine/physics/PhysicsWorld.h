@@ -24,6 +24,7 @@ struct RaycastHit {
 
 class PhysicsWorld final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Physics;
     /// A layer mask that takes every layer.
     static constexpr int AllLayers = -1;
 

@@ -12,6 +12,7 @@ class World;
 
 class SaveFolder final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Services;
     /// Sets the world's save folder (replacing any earlier one).
     static void Set(World& world, std::filesystem::path folder);
     /// The folder set for the world; when none was set, the folder of the world's preference

@@ -16,6 +16,7 @@ class World;
 
 class SdkServices final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Services;
     SdkServices(std::unique_ptr<AnalyticsBackend> analytics, std::unique_ptr<SocialBackend> social);
 
     /// The world's SDKs, made on first use with the back ends described above.

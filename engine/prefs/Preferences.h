@@ -10,6 +10,7 @@ class World;
 
 class Preferences : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Save;
     Preferences() = default;
     ~Preferences() override { _store.Close(); }
 

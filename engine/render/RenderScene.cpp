@@ -151,4 +151,22 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
         _transparentDraws.push_back(run);
 }
 
+void RenderScene::SortParticles(const glm::vec3& cameraPosition) {
+    _blendedParticles.clear();
+    _additiveParticles.clear();
+    for (ParticleSystem* system : _particles) {
+        const glm::mat4& toWorld = system->GetTransform().LocalToWorldMatrix();
+        for (const Particle& particle : system->Particles()) {
+            const glm::vec3 center = system->WorldSpace()
+                                         ? particle.position
+                                         : glm::vec3(toWorld * glm::vec4(particle.position, 1.f));
+            (system->Additive() ? _additiveParticles : _blendedParticles)
+                .push_back({glm::distance(center, cameraPosition), center, system->SizeOf(particle) * 0.5f,
+                            system->ColorOf(particle).ToVec4()});
+        }
+    }
+    std::sort(_blendedParticles.begin(), _blendedParticles.end(),
+              [](const ParticleQuad& a, const ParticleQuad& b) { return a.distance > b.distance; });
+}
+
 }  // namespace engine

@@ -55,6 +55,14 @@ struct DrawRun {
     size_t count = 0;
 };
 
+/// One live particle as a camera-facing quad.
+struct ParticleQuad {
+    float distance = 0.f;  // from the camera
+    glm::vec3 center{0.f};
+    float halfSize = 0.f;
+    glm::vec4 color{1.f};
+};
+
 class RenderScene {
 public:
     /// Replaces the contents with the world's enabled mesh renderers (with a mesh), particle
@@ -78,6 +86,12 @@ public:
     const std::vector<DrawRun>& OpaqueDraws() const { return _opaqueDraws; }
     const std::vector<DrawRun>& TransparentDraws() const { return _transparentDraws; }
     int ShadowCasterCount() const { return _shadowCasters; }
+
+    /// The live particles of the collected systems for a camera at `cameraPosition`: the
+    /// blended ones far to near, the additive ones (drawn after them) in system order.
+    void SortParticles(const glm::vec3& cameraPosition);
+    const std::vector<ParticleQuad>& BlendedParticles() const { return _blendedParticles; }
+    const std::vector<ParticleQuad>& AdditiveParticles() const { return _additiveParticles; }
 
     Camera* MainCamera() const { return _camera; }
     DirectionalLight* Light() const { return _light; }
@@ -105,6 +119,7 @@ private:
     std::vector<DrawRun> _shadowDraws, _opaqueDraws, _transparentDraws;
     std::vector<std::pair<float, const MeshInstance*>> _sorted;
     std::vector<std::pair<float, DrawRun>> _transparentByDistance;
+    std::vector<ParticleQuad> _blendedParticles, _additiveParticles;
     int _shadowCasters = 0;
     Camera* _camera = nullptr;
     DirectionalLight* _light = nullptr;

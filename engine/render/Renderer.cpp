@@ -129,6 +129,171 @@ struct Renderer::Gpu {
         projectorTextures.emplace(key, texture);
         return texture;
     }
+
+    // The passes of a frame with a camera, in drawing order ---------------------------------
+
+    /// What the passes of one frame share: the camera's view and the light's.
+    struct FrameView {
+        const Camera* camera = nullptr;
+        ViewParameters view;
+        const DirectionalLight* light = nullptr;
+        glm::vec3 lightForward{0, -1, 0};
+        int shadowSize = 0;
+        bool shadows = false;
+        glm::mat4 lightMatrix{1.f};
+    };
+
+    /// The view and light of the frame; culls the scene and uploads the instances it keeps.
+    FrameView BeginView(const Camera& camera, RenderStats& stats) {
+        FrameView frame;
+        frame.camera = &camera;
+        const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+        const glm::vec3 cameraPosition = camera.GetTransform().Position();
+        frame.view = {viewProjection, cameraPosition, Rgb(camera.BackgroundColor()),
+                      camera.Fog() ? glm::vec2(camera.FogStart(), camera.FogEnd()) : glm::vec2(0.f)};
+        const DirectionalLight* light = scene.Light();
+        frame.light = light;
+        if (light) frame.lightForward = glm::normalize(light->GetTransform().Forward());
+        frame.shadowSize = light ? std::clamp(light->ShadowResolution(), 256, 4096) : 0;
+        frame.shadows = light && light->Shadows() && light->ShadowStrength() > 0.f;
+        if (frame.shadows)
+            frame.lightMatrix =
+                ShadowMap::LightMatrix(camera, frame.lightForward, light->ShadowDistance(), frame.shadowSize);
+        scene.Cull(viewProjection, cameraPosition, frame.shadows ? &frame.lightMatrix : nullptr);
+
+        const std::vector<InstanceData>& instances = scene.Instances();
+        stats.shadowCasters = scene.ShadowCasterCount();
+        stats.meshInstances = static_cast<int>(instances.size()) - stats.shadowCasters;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                     instances.data(), GL_STREAM_DRAW);
+        return frame;
+    }
+
+    /// Depth from the light into the shadow map; drops the shadows of the frame when there are
+    /// no casters or the map cannot be made. Leaves the depth and face state the mesh passes use.
+    void ShadowPass(FrameView& frame, RenderStats& stats) {
+        if (frame.shadows && !scene.ShadowDraws().empty()) {
+            std::string error;
+            if (!shadowMap.Prepare(frame.shadowSize, error)) {
+                ReportOnce(LogLevel::Error, "renderer: " + error + "; drawing without shadows");
+                frame.shadows = false;
+            }
+        } else {
+            frame.shadows = false;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        if (!frame.shadows) return;
+        // Culling the faces turned to the light leaves the far sides as casters, so lit
+        // surfaces do not shadow themselves.
+        shadowMap.Begin();
+        glCullFace(GL_FRONT);
+        shadowProgram.Use();
+        glUniformMatrix4fv(shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(frame.lightMatrix));
+        for (const DrawRun& draw : scene.ShadowDraws())
+            DrawInstanced(draw, stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
+
+    /// The sky, then the opaque meshes, lit and shadowed.
+    void OpaquePass(const FrameView& frame, RenderStats& stats) {
+        const DirectionalLight* light = frame.light;
+        const Color& sky = frame.camera->BackgroundColor();
+        glClearColor(sky.r, sky.g, sky.b, 1.f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glCullFace(GL_BACK);
+        GlProgram& program = meshProgram;
+        program.Use();
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(frame.view.viewProjection));
+        glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(frame.lightMatrix));
+        glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(-frame.lightForward));
+        const glm::vec3 lightColor = light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0.f);
+        glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+        // Without a light, lit surfaces show their own colour.
+        const glm::vec3 ambient = light ? Rgb(light->AmbientColor()) : glm::vec3(1.f);
+        glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+        glUniform1i(program.Uniform("uShadows"), frame.shadows ? 1 : 0);
+        glUniform1f(program.Uniform("uShadowStrength"),
+                    light ? std::clamp(light->ShadowStrength(), 0.f, 1.f) : 0.f);
+        glUniform1i(program.Uniform("uShadowMap"), static_cast<GLint>(kShadowTextureUnit));
+        const float texel = 1.f / static_cast<float>(std::max(frame.shadowSize, 1));
+        glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
+        glUniform1f(program.Uniform("uShadowNormalOffset"),
+                    light ? light->ShadowDistance() * 2.f * texel : 0.f);
+        glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.cameraPosition));
+        glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(frame.view.fogColor));
+        glUniform2fv(program.Uniform("uFogRange"), 1, glm::value_ptr(frame.view.fogRange));
+        glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadowMap.DepthTexture() : 0);
+        glActiveTexture(GL_TEXTURE0);
+        DrawMeshes(scene.OpaqueDraws(), stats);
+    }
+
+    /// Ground projections lie on the opaque ground, under everything transparent.
+    void GroundProjectorPass(World& world, const FrameView& frame, RenderStats& stats) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -1.f);
+        for (GroundProjector* projector : scene.Projectors()) {
+            if (projector->Radius() <= 0.f) continue;
+            const Transform& t = projector->GetTransform();
+            // The heading on the ground: the projector's up when it looks down, else its forward.
+            glm::vec3 heading = std::abs(t.Forward().y) > 0.7f ? t.Up() : t.Forward();
+            heading.y = 0.f;
+            heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0, 0, 1);
+            const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), heading);
+            const glm::vec3 p = t.Position();
+            sprites.Clear();
+            sprites.AddQuad({p.x, projector->GroundHeight() + kProjectorLift, p.z},
+                            right * projector->Radius(), heading * projector->Radius(),
+                            projector->GetColor().ToVec4());
+            sprites.Draw(ProjectorTexture(world, *projector), false, frame.view, stats);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    /// Transparent meshes, blended, depth-tested but not written.
+    void TransparentPass(RenderStats& stats) {
+        if (scene.TransparentDraws().empty()) return;
+        meshProgram.Use();
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(scene.TransparentDraws(), stats);
+    }
+
+    /// Particles face the camera: blended ones far to near, then the added light.
+    void ParticlePass(const FrameView& frame, RenderStats& stats) {
+        const Transform& cameraTransform = frame.camera->GetTransform();
+        const glm::vec3 cameraRight = cameraTransform.Right(), cameraUp = cameraTransform.Up();
+        scene.SortParticles(frame.view.cameraPosition);
+        const std::vector<ParticleQuad>& blended = scene.BlendedParticles();
+        const std::vector<ParticleQuad>& added = scene.AdditiveParticles();
+        stats.particles = static_cast<int>(blended.size() + added.size());
+        for (auto [quads, additive] : {std::pair{&blended, false}, std::pair{&added, true}}) {
+            if (quads->empty()) continue;
+            sprites.Clear();
+            for (const ParticleQuad& q : *quads)
+                sprites.AddQuad(q.center, cameraRight * q.halfSize, cameraUp * q.halfSize, q.color);
+            sprites.Draw(discTexture, additive, frame.view, stats);
+        }
+    }
+
+    void DrawMeshes(const std::vector<DrawRun>& draws, RenderStats& stats) {
+        for (const DrawRun& draw : draws) {
+            glUniform1i(meshProgram.Uniform("uLit"), draw.batch->material->Lit() ? 1 : 0);
+            DrawInstanced(draw, stats);
+        }
+    }
 };
 
 Renderer::Renderer() : _gpu(std::make_unique<Gpu>()) {}
@@ -210,167 +375,20 @@ void Renderer::DrawScene(World& world) {
 
     gpu.scene.Collect(world);
     if (_overlaySource) AddOverlay(gpu);
-    Camera* camera = gpu.scene.MainCamera();
-    if (!camera) {
+    if (const Camera* camera = gpu.scene.MainCamera()) {
+        Gpu::FrameView frame = gpu.BeginView(*camera, _stats);
+        gpu.ShadowPass(frame, _stats);
+        gpu.OpaquePass(frame, _stats);
+        gpu.GroundProjectorPass(world, frame, _stats);
+        gpu.TransparentPass(_stats);
+        gpu.ParticlePass(frame, _stats);
+        gpu.meshes.Sweep();
+    } else {
         gpu.ReportOnce(LogLevel::Warning,
                        "renderer: no camera on an object tagged \"MainCamera\"; only the UI is drawn");
         glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
-        const glm::vec3 cameraPosition = camera->GetTransform().Position();
-        ViewParameters view{viewProjection, cameraPosition, Rgb(camera->BackgroundColor()),
-                            camera->Fog() ? glm::vec2(camera->FogStart(), camera->FogEnd()) : glm::vec2(0.f)};
-
-        DirectionalLight* light = gpu.scene.Light();
-        const glm::vec3 lightForward =
-            light ? glm::normalize(light->GetTransform().Forward()) : glm::vec3(0, -1, 0);
-        const int shadowSize = light ? std::clamp(light->ShadowResolution(), 256, 4096) : 0;
-        bool shadows = light && light->Shadows() && light->ShadowStrength() > 0.f;
-        glm::mat4 lightMatrix(1.f);
-
-        if (shadows)
-            lightMatrix = ShadowMap::LightMatrix(*camera, lightForward, light->ShadowDistance(), shadowSize);
-        gpu.scene.Cull(viewProjection, cameraPosition, shadows ? &lightMatrix : nullptr);
-        const std::vector<InstanceData>& instances = gpu.scene.Instances();
-        _stats.shadowCasters = gpu.scene.ShadowCasterCount();
-        _stats.meshInstances = static_cast<int>(instances.size()) - _stats.shadowCasters;
-
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                     instances.data(), GL_STREAM_DRAW);
-
-        // Shadow map: depth from the light. Culling the faces turned to the light leaves the
-        // far sides as casters, so lit surfaces do not shadow themselves.
-        if (shadows && !gpu.scene.ShadowDraws().empty()) {
-            std::string error;
-            if (!gpu.shadowMap.Prepare(shadowSize, error)) {
-                gpu.ReportOnce(LogLevel::Error, "renderer: " + error + "; drawing without shadows");
-                shadows = false;
-            }
-        } else {
-            shadows = false;
-        }
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
-        if (shadows) {
-            gpu.shadowMap.Begin();
-            glCullFace(GL_FRONT);
-            gpu.shadowProgram.Use();
-            glUniformMatrix4fv(gpu.shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                               glm::value_ptr(lightMatrix));
-            for (const DrawRun& draw : gpu.scene.ShadowDraws())
-                gpu.DrawInstanced(draw, _stats);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, gpu.width, gpu.height);
-        }
-
-        // The view: opaque meshes over the sky.
-        const Color& sky = camera->BackgroundColor();
-        glClearColor(sky.r, sky.g, sky.b, 1.f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glCullFace(GL_BACK);
-        GlProgram& program = gpu.meshProgram;
-        program.Use();
-        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-        glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(-lightForward));
-        const glm::vec3 lightColor = light ? Rgb(light->GetColor()) * light->Intensity() : glm::vec3(0.f);
-        glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-        // Without a light, lit surfaces show their own colour.
-        const glm::vec3 ambient = light ? Rgb(light->AmbientColor()) : glm::vec3(1.f);
-        glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
-        glUniform1i(program.Uniform("uShadows"), shadows ? 1 : 0);
-        glUniform1f(program.Uniform("uShadowStrength"),
-                    light ? std::clamp(light->ShadowStrength(), 0.f, 1.f) : 0.f);
-        glUniform1i(program.Uniform("uShadowMap"), static_cast<GLint>(kShadowTextureUnit));
-        const float texel = 1.f / static_cast<float>(std::max(shadowSize, 1));
-        glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
-        glUniform1f(program.Uniform("uShadowNormalOffset"),
-                    light ? light->ShadowDistance() * 2.f * texel : 0.f);
-        glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-        glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
-        glUniform2fv(program.Uniform("uFogRange"), 1, glm::value_ptr(view.fogRange));
-        glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
-        glBindTexture(GL_TEXTURE_2D, shadows ? gpu.shadowMap.DepthTexture() : 0);
-        glActiveTexture(GL_TEXTURE0);
-        auto drawMeshes = [&](const std::vector<DrawRun>& draws) {
-            for (const DrawRun& draw : draws) {
-                glUniform1i(program.Uniform("uLit"), draw.batch->material->Lit() ? 1 : 0);
-                gpu.DrawInstanced(draw, _stats);
-            }
-        };
-        drawMeshes(gpu.scene.OpaqueDraws());
-
-        // Ground projections lie on the opaque ground, under everything transparent.
-        const std::vector<GroundProjector*>& projectors = gpu.scene.Projectors();
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.f, -1.f);
-        for (GroundProjector* projector : projectors) {
-            if (projector->Radius() <= 0.f) continue;
-            const Transform& t = projector->GetTransform();
-            // The heading on the ground: the projector's up when it looks down, else its forward.
-            glm::vec3 heading = std::abs(t.Forward().y) > 0.7f ? t.Up() : t.Forward();
-            heading.y = 0.f;
-            heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0, 0, 1);
-            const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), heading);
-            const glm::vec3 p = t.Position();
-            gpu.sprites.Clear();
-            gpu.sprites.AddQuad({p.x, projector->GroundHeight() + kProjectorLift, p.z},
-                                right * projector->Radius(), heading * projector->Radius(),
-                                projector->GetColor().ToVec4());
-            gpu.sprites.Draw(gpu.ProjectorTexture(world, *projector), false, view, _stats);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-
-        // Transparent meshes, blended, depth-tested but not written.
-        if (!gpu.scene.TransparentDraws().empty()) {
-            program.Use();
-            glEnable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            drawMeshes(gpu.scene.TransparentDraws());
-        }
-
-        // Particles face the camera: blended ones far to near, then the added light.
-        const Transform& cameraTransform = camera->GetTransform();
-        const glm::vec3 cameraRight = cameraTransform.Right(), cameraUp = cameraTransform.Up();
-        struct Quad {
-            float distance;
-            glm::vec3 center;
-            float halfSize;
-            glm::vec4 color;
-        };
-        std::vector<Quad> blended, added;
-        for (ParticleSystem* system : gpu.scene.ParticleSystems()) {
-            const glm::mat4& toWorld = system->GetTransform().LocalToWorldMatrix();
-            for (const Particle& particle : system->Particles()) {
-                const glm::vec3 center = system->WorldSpace()
-                                             ? particle.position
-                                             : glm::vec3(toWorld * glm::vec4(particle.position, 1.f));
-                Quad quad{glm::distance(center, cameraPosition), center, system->SizeOf(particle) * 0.5f,
-                          system->ColorOf(particle).ToVec4()};
-                (system->Additive() ? added : blended).push_back(quad);
-            }
-        }
-        _stats.particles = static_cast<int>(blended.size() + added.size());
-        std::sort(blended.begin(), blended.end(),
-                  [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
-        for (auto [quads, additive] : {std::pair{&blended, false}, std::pair{&added, true}}) {
-            if (quads->empty()) continue;
-            gpu.sprites.Clear();
-            for (const Quad& q : *quads)
-                gpu.sprites.AddQuad(q.center, cameraRight * q.halfSize, cameraUp * q.halfSize, q.color);
-            gpu.sprites.Draw(gpu.discTexture, additive, view, _stats);
-        }
-        gpu.meshes.Sweep();
     }
-
     if (_uiSource) gpu.ui.Draw(_uiSource(), screen.Size(), gpu.whiteTexture, _stats);
 
     glDepthMask(GL_TRUE);

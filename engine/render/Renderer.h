@@ -40,6 +40,7 @@ struct OverlayShape {
 
 class Renderer : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Render;
     Renderer();
     ~Renderer() override;
 

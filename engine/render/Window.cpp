@@ -22,6 +22,7 @@ namespace {
 /// the previous frame's flags.
 class WindowInput : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::DeviceInput;
     explicit WindowInput(std::shared_ptr<DeviceInput> device) : _device(std::move(device)) {}
 
     void Bind(std::shared_ptr<DeviceInput> device) { _device = std::move(device); }

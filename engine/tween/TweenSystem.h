@@ -28,6 +28,7 @@ class World;
 
 class TweenSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::Tweens;
     TweenSystem();
     ~TweenSystem() override;
 

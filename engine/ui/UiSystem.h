@@ -21,6 +21,7 @@ class World;
 
 class UiSystem : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::UiRouting;
     explicit UiSystem(World& world) : _world(world) {}
 
     void OnInput(World& world) override;

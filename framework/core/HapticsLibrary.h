@@ -15,6 +15,7 @@ namespace framework {
 
 class HapticsLibrary final : public engine::WorldSystem {
 public:
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::Services;
     explicit HapticsLibrary(std::unique_ptr<engine::HapticsBackend> backend) : _backend(std::move(backend)) {}
 
     /// The world's library, added with the platform's back end on first use.

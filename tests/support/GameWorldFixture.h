@@ -1,19 +1,21 @@
 #pragma once
-// What the game's test fixtures share: every game type registered, no settings record left over
-// from an earlier test, quiet logs caught for checks, a scratch asset folder, scenes written by
-// the test, and a world run frame by frame. Each fixture boots its own world.
+// What the game's test fixtures share: every type registered as the program registers them, no
+// settings record left over from an earlier test, quiet logs caught for checks, a scratch asset
+// folder, scenes written by the test, and a world run frame by frame. Each fixture boots its own
+// world with the program's systems (app::InstallStandardSystems).
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/Registration.h"
+#include "app/StandardSystems.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
-#include "tests/support/GameTypes.h"
 #include "tests/support/TempAssets.h"
 
 namespace testing_support {
@@ -23,7 +25,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        RegisterGameTypes();
+        app::RegisterAllTypes();
         framework::OrvaneSettings::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(false);
     }

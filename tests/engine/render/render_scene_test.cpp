@@ -4,11 +4,14 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/Value.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GroundProjector.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/RenderTypes.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine::test {
@@ -158,6 +161,50 @@ TEST(RenderScene, BoundingSpheresFollowPoseAndScale) {
     const MeshInstance& instance = scene.Batches()[0].instances[0];
     EXPECT_NEAR(glm::distance(instance.center, glm::vec3(10, 6, 0)), 0.f, 1e-4f);
     EXPECT_NEAR(instance.radius, 0.5f * 4 * 2, 1e-4f);  // the widest axis
+}
+
+/// A stopped effect at `position` holding one still particle there.
+void AddParticle(World& world, const glm::vec3& position, bool additive, bool worldSpace) {
+    GameObject* object = world.CreateObject("Effect");
+    object->GetTransform().SetPosition(position);
+    auto* system = object->AddComponent<ParticleSystem>();
+    const TypeInfo& type = *TypeRegistry::Global().Find<ParticleSystem>();
+    ReadContext context{"test", {}, &world, {}};
+    const std::string fields = std::string(R"({"_startSpeed": 0, "_shapeRadius": 0, "_additive": )") +
+                               (additive ? "true" : "false") + R"(, "_worldSpace": )" +
+                               (worldSpace ? "true" : "false") + "}";
+    type.ReadFields(type.Self(system), Value::Parse(fields), context);
+    system->Stop(true);
+    system->Emit(1);
+}
+
+std::vector<float> Depths(const std::vector<ParticleQuad>& quads) {
+    std::vector<float> z;
+    for (const ParticleQuad& quad : quads)
+        z.push_back(quad.center.z);
+    return z;
+}
+
+TEST(RenderScene, BlendedParticlesSortFarToNearAndAdditiveOnesKeepTheirOrder) {
+    RegisterRenderTypes(TypeRegistry::Global());
+    World world;
+    AddParticle(world, {0, 0, 10}, false, false);
+    AddParticle(world, {0, 0, 30}, false, true);
+    AddParticle(world, {0, 0, 5}, true, false);
+    AddParticle(world, {0, 0, 20}, false, false);
+    AddParticle(world, {0, 0, 40}, true, true);
+
+    RenderScene scene;
+    scene.Collect(world);
+    scene.SortParticles({0, 0, 0});
+    EXPECT_EQ(Depths(scene.BlendedParticles()), (std::vector<float>{30, 20, 10}));
+    EXPECT_EQ(Depths(scene.AdditiveParticles()), (std::vector<float>{5, 40}));
+    EXPECT_FLOAT_EQ(scene.BlendedParticles()[0].distance, 30.f);
+
+    // From beyond them the blended order turns round; the additive one stays.
+    scene.SortParticles({0, 0, 50});
+    EXPECT_EQ(Depths(scene.BlendedParticles()), (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(Depths(scene.AdditiveParticles()), (std::vector<float>{5, 40}));
 }
 
 TEST(Frustum, CullsSpheresOutsideTheView) {

@@ -1,4 +1,5 @@
-// The window's input reaches the world's input phase before the systems added after it (the UI).
+// The window's input reaches the world's input phase before the systems that read it (the UI),
+// whichever was added first.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -14,6 +15,7 @@ namespace {
 
 /// What the pointer looked like when this system's input phase ran, frame by frame.
 struct PointerProbe : WorldSystem {
+    static constexpr SystemSlot kSlot = SystemSlot::UiRouting;
     struct Seen {
         bool down, up, held;
     };
@@ -34,13 +36,13 @@ void PushMouseButton(Uint32 type, int x, int y) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-TEST(WindowInput, ATapWithinOneFrameReachesTheSystemsAfterTheWindowInThatFrame) {
+TEST(WindowInput, ATapWithinOneFrameReachesTheReadersOfInputInThatFrame) {
     Window window;
     if (!window.Open({.title = "input test", .width = 200, .height = 150, .offscreen = true}))
         GTEST_SKIP() << "no window can be opened here: " << window.Error();
     World world;
-    window.InstallInput(world);
     auto& probe = world.AddSystem<PointerProbe>();
+    window.InstallInput(world);
     ASSERT_TRUE(window.PumpEvents(world));
     world.RunFrame(1.0 / 60);
 

@@ -20,6 +20,7 @@ namespace engine::test {
 /// Runs one queued action on the frame's input, in the input phase.
 class InputFeeder : public WorldSystem {
 public:
+    static constexpr SystemSlot kSlot = SystemSlot::DeviceInput;
     std::function<void(Input&)> next;
     void OnInput(World& world) override {
         if (next) next(world.GetInput());

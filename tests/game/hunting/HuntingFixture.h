@@ -80,9 +80,7 @@ protected:
         options.assetRoot = assets.Root();
         options.seed = seed;
         world = std::make_unique<engine::World>(options);
-        world->AddSystem<engine::PhysicsWorld>();
-        engine::Tweens(*world);
-        world->AddSystem<engine::UiSystem>(*world);
+        app::InstallStandardSystems(*world, {});
         world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
         world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
         Data().SetCurrentRifle(rifle);

@@ -17,6 +17,7 @@ namespace game::test {
 /// Runs one queued action on the frame's input, in the input phase.
 class InputFeeder : public engine::WorldSystem {
 public:
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::DeviceInput;
     std::function<void(engine::Input&)> next;
     void OnInput(engine::World& world) override {
         if (next) next(world.GetInput());
@@ -32,16 +33,15 @@ protected:
              {"prefabs/WinScreen.json", "prefabs/LoseScreen.json", "prefabs/SettingsPanel.json",
               "prefabs/ProgressBar.json", "prefabs/Weathervane.json", "resources/CameraShake.json",
               "fonts/DejaVuSans-Bold.ttf", "sprites/JoystickBase.png", "sprites/JoystickKnob.png",
-              "sprites/Panel.png", "sprites/ButtonGreen.png", "sprites/ButtonOrange.png",
-              "sounds/Click.wav", "sounds/Coin.wav", "sounds/Till.wav", "sounds/AreaOpen.wav"})
+              "sprites/Panel.png", "sprites/ButtonGreen.png", "sprites/ButtonOrange.png", "sounds/Click.wav",
+              "sounds/Coin.wav", "sounds/Till.wav", "sounds/AreaOpen.wav"})
             assets.Write(file, ReadSource(std::string("assets/") + file));
     }
 
-    /// Boot() with the input feeder and the UI system after it.
+    /// Boot() with the input feeder, which runs before the UI routing.
     engine::World& BootWithUi() {
         Boot();
         feeder = &world->AddSystem<InputFeeder>();
-        world->AddSystem<engine::UiSystem>(*world);
         return *world;
     }
 

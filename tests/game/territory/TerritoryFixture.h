@@ -61,7 +61,7 @@ protected:
         engine::WorldOptions options;
         options.assetRoot = assets.Root();
         world = std::make_unique<engine::World>(options);
-        world->AddSystem<engine::PhysicsWorld>();
+        app::InstallStandardSystems(*world, {});
         world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
         world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
         return *world;

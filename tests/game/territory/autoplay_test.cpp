@@ -98,10 +98,8 @@ protected:
         options.assetRoot = assets.Root();
         options.seed = seed;
         world = std::make_unique<engine::World>(options);
-        bot = &world->AddSystem<AutoplayBot>(*world);
-        world->AddSystem<engine::UiSystem>(*world);
-        world->AddSystem<engine::PhysicsWorld>();
-        engine::Tweens(*world);
+        app::InstallStandardSystems(*world, {.autoplay = true});
+        bot = world->GetSystem<AutoplayBot>();
         world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
         world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
         Data().SetMoney(money);

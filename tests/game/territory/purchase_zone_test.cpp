@@ -317,8 +317,8 @@ TEST_F(PurchaseZoneTest, ProgressPaidIntoALockedChunkSurvivesARestart) {
         engine::WorldOptions options;
         options.assetRoot = assets.Root();
         world = std::make_unique<engine::World>(options);
-        ASSERT_TRUE(world->AddSystem<engine::Preferences>().Store().Open(save));
-        world->AddSystem<engine::PhysicsWorld>();
+        app::InstallStandardSystems(*world, {});
+        ASSERT_TRUE(engine::Preferences::Of(*world).Open(save));
         world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
         world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
     };
