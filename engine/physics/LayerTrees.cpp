@@ -9,6 +9,9 @@ namespace {
 // Each step rebalances this share of a tree's leaves (at least one pass).
 constexpr int kRebalancePercent = 2;
 
+// Steps a tree must stay unchanged before it is laid out flat.
+constexpr int kQuietStepsBeforeFlat = 25;
+
 }  // namespace
 
 uint64_t LayerTrees::Select(int layerMask, bool solids, bool triggers) {
@@ -57,8 +60,14 @@ void LayerTrees::Rebalance() {
         btDbvt& tree = _trees[__builtin_ctzll(left)];
         tree.optimizeIncremental(1 + tree.m_leaves * kRebalancePercent / 100);
     }
-    for (uint64_t left = _occupied & ~(_grown | _changed | _flat); left != 0; left &= left - 1)
-        Flatten(__builtin_ctzll(left));
+    // A tree is laid out flat once it has stayed unchanged for a while, so that one that
+    // changes now and then does not pay a layout each time.
+    for (uint64_t left = _occupied & ~_flat; left != 0; left &= left - 1) {
+        const int tree = __builtin_ctzll(left);
+        uint8_t& quiet = _quietSteps[static_cast<size_t>(tree)];
+        quiet = (_grown | _changed) & (uint64_t{1} << tree) ? 0 : quiet + 1;
+        if (quiet >= kQuietStepsBeforeFlat) Flatten(tree);
+    }
     _grown = 0;
     _changed = 0;
 }
@@ -84,6 +93,7 @@ void LayerTrees::Flatten(int tree) {
     nodes.clear();
     Build(nodes, 0, _flatLeaves.size(), 0);
     _flat |= uint64_t{1} << tree;
+    _quietSteps[static_cast<size_t>(tree)] = 0;
 }
 
 void LayerTrees::Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, int depth) {

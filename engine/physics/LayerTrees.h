@@ -31,7 +31,7 @@ public:
     void Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, const btVector3& motion);
     /// Rebuilds each tree that has had leaves inserted since the last call, and gives each other
     /// tree changed since then a few rebalancing passes, as moving leaves wear it out of shape.
-    /// A tree left unchanged for a whole step is laid out flat for the segment walks.
+    /// A tree left unchanged for a number of steps is laid out flat for the segment walks.
     void Rebalance();
 
     /// Calls `visit(leafData)` for each leaf in `trees` whose volume `touches` accepts (and whose
@@ -68,10 +68,11 @@ private:
     // Static trees (the obstacles of a map) are walked far more often than they change: their
     // flat copies are walked without a stack, from contiguous memory.
     std::array<std::vector<FlatNode>, 2 * kLayers> _flatTrees;
-    uint64_t _flat = 0;      // a bit for each tree whose flat copy is up to date
-    uint64_t _occupied = 0;  // a bit for each tree holding a leaf
-    uint64_t _grown = 0;     // a bit for each tree with leaves inserted since the last rebalancing
-    uint64_t _changed = 0;   // a bit for each tree with leaves refitted or removed since then
+    std::array<uint8_t, 2 * kLayers> _quietSteps{};  // steps each tree has gone unchanged, while not flat
+    uint64_t _flat = 0;                              // a bit for each tree whose flat copy is up to date
+    uint64_t _occupied = 0;                          // a bit for each tree holding a leaf
+    uint64_t _grown = 0;    // a bit for each tree with leaves inserted since the last rebalancing
+    uint64_t _changed = 0;  // a bit for each tree with leaves refitted or removed since then
     std::vector<const btDbvtNode*> _stack;
     std::vector<const btDbvtNode*> _segmentStack;
     std::vector<FlatNode> _flatLeaves;  // a flat tree's leaves while it is built
