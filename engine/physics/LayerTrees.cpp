@@ -1,11 +1,16 @@
 #include "engine/physics/LayerTrees.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 
 // Each step rebalances this share of a tree's leaves (at least one pass).
 constexpr int kRebalancePercent = 2;
+
+// Steps a tree must stay unchanged before it is laid out flat.
+constexpr int kQuietStepsBeforeFlat = 25;
 
 }  // namespace
 
@@ -17,6 +22,7 @@ uint64_t LayerTrees::Select(int layerMask, bool solids, bool triggers) {
 btDbvtNode* LayerTrees::Insert(int tree, const btDbvtVolume& volume, void* data) {
     _occupied |= uint64_t{1} << tree;
     _grown |= uint64_t{1} << tree;
+    Thaw(tree);
     return _trees[tree].insert(volume, data);
 }
 
@@ -24,6 +30,7 @@ void LayerTrees::Remove(int tree, btDbvtNode* leaf) {
     btDbvt& set = _trees[tree];
     set.remove(leaf);
     _changed |= uint64_t{1} << tree;
+    Thaw(tree);
     if (set.m_leaves == 0) _occupied &= ~(uint64_t{1} << tree);
 }
 
@@ -31,6 +38,7 @@ void LayerTrees::Refit(int tree, btDbvtNode* leaf, const btDbvtVolume& volume) {
     btDbvtVolume fitted = volume;
     _trees[tree].update(leaf, fitted);
     _changed |= uint64_t{1} << tree;
+    Thaw(tree);
 }
 
 void LayerTrees::Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, const btVector3& motion) {
@@ -41,6 +49,7 @@ void LayerTrees::Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, c
     btDbvtVolume grown = volume;
     _trees[tree].update(leaf, grown, ahead);
     _changed |= uint64_t{1} << tree;
+    Thaw(tree);
 }
 
 void LayerTrees::Rebalance() {
@@ -51,8 +60,141 @@ void LayerTrees::Rebalance() {
         btDbvt& tree = _trees[__builtin_ctzll(left)];
         tree.optimizeIncremental(1 + tree.m_leaves * kRebalancePercent / 100);
     }
+    // A tree is laid out flat once it has stayed unchanged for a while, so that one that
+    // changes now and then does not pay a layout each time.
+    for (uint64_t left = _occupied & ~_flat; left != 0; left &= left - 1) {
+        const int tree = __builtin_ctzll(left);
+        uint8_t& quiet = _quietSteps[static_cast<size_t>(tree)];
+        quiet = (_grown | _changed) & (uint64_t{1} << tree) ? 0 : quiet + 1;
+        if (quiet >= kQuietStepsBeforeFlat) Flatten(tree);
+    }
     _grown = 0;
     _changed = 0;
+}
+
+void LayerTrees::Flatten(int tree) {
+    // Bullet's own builds (one leaf at a time, or its top-down split by counts) leave wide,
+    // overlapping nodes, so a short probe among scattered obstacles visits dozens of them. The
+    // flat copy is built anew from the leaves, splitting by surface area.
+    _flatLeaves.clear();
+    _segmentStack.clear();
+    _segmentStack.push_back(_trees[tree].m_root);
+    while (!_segmentStack.empty()) {
+        const btDbvtNode* node = _segmentStack.back();
+        _segmentStack.pop_back();
+        if (node->isinternal()) {
+            _segmentStack.push_back(node->childs[0]);
+            _segmentStack.push_back(node->childs[1]);
+        } else {
+            _flatLeaves.push_back({node->volume, node->data, 0});
+        }
+    }
+    std::vector<FlatNode>& nodes = _flatTrees[tree];
+    nodes.clear();
+    Build(nodes, 0, _flatLeaves.size(), 0);
+    _flat |= uint64_t{1} << tree;
+    _quietSteps[static_cast<size_t>(tree)] = 0;
+}
+
+void LayerTrees::Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, int depth) {
+    btDbvtVolume bounds = _flatLeaves[begin].volume;
+    btVector3 centreMin = bounds.Center(), centreMax = centreMin;
+    for (size_t i = begin + 1; i < end; ++i) {
+        Merge(bounds, _flatLeaves[i].volume, bounds);
+        centreMin.setMin(_flatLeaves[i].volume.Center());
+        centreMax.setMax(_flatLeaves[i].volume.Center());
+    }
+    if (end - begin == 1) {
+        nodes.push_back({bounds, _flatLeaves[begin].data, static_cast<uint32_t>(nodes.size() + 1)});
+        return;
+    }
+    const size_t index = nodes.size();
+    nodes.push_back({bounds, nullptr, 0});
+
+    const size_t middle = Split(begin, end, centreMin, centreMax, depth);
+    Build(nodes, begin, middle, depth + 1);
+    Build(nodes, middle, end, depth + 1);
+    nodes[index].skip = static_cast<uint32_t>(nodes.size());
+}
+
+size_t LayerTrees::Split(size_t begin, size_t end, const btVector3& centreMin, const btVector3& centreMax,
+                         int depth) {
+    const btVector3 spread = centreMax - centreMin;
+    const int axis = spread.maxAxis();
+    const auto byAxis = [axis](const FlatNode& a, const FlatNode& b) {
+        return a.volume.Center()[axis] < b.volume.Center()[axis];
+    };
+    const size_t count = end - begin;
+    auto first = _flatLeaves.begin() + static_cast<std::ptrdiff_t>(begin);
+    auto last = _flatLeaves.begin() + static_cast<std::ptrdiff_t>(end);
+    // Deep trees (a degenerate split after another) fall back to halves, which bounds the depth.
+    if (spread[axis] <= 0 || depth > kMaxSurfaceSplitDepth) {
+        std::nth_element(first, first + static_cast<std::ptrdiff_t>(count / 2), last, byAxis);
+        return begin + count / 2;
+    }
+    // Binned surface-area split along the widest spread of the centres.
+    struct Bin {
+        btDbvtVolume volume = btDbvtVolume::FromCE(btVector3(0, 0, 0), btVector3(0, 0, 0));
+        size_t count = 0;
+    };
+    std::array<Bin, kBins> bins;
+    const btScalar scale = kBins / spread[axis];
+    const auto binOf = [&](const FlatNode& leaf) {
+        const int bin = static_cast<int>((leaf.volume.Center()[axis] - centreMin[axis]) * scale);
+        return std::min(bin, kBins - 1);
+    };
+    for (size_t i = begin; i < end; ++i) {
+        Bin& bin = bins[static_cast<size_t>(binOf(_flatLeaves[i]))];
+        if (bin.count++ == 0)
+            bin.volume = _flatLeaves[i].volume;
+        else
+            Merge(bin.volume, _flatLeaves[i].volume, bin.volume);
+    }
+    const auto area = [](const btDbvtVolume& volume) {
+        const btVector3 e = volume.Lengths();
+        return e.x() * e.y() + e.y() * e.z() + e.z() * e.x();
+    };
+    std::array<btScalar, kBins> rightCost{};
+    btDbvtVolume sweep = btDbvtVolume::FromCE(btVector3(0, 0, 0), btVector3(0, 0, 0));
+    size_t seen = 0;
+    for (int b = kBins - 1; b > 0; --b) {
+        const Bin& bin = bins[static_cast<size_t>(b)];
+        if (bin.count > 0) {
+            if (seen == 0)
+                sweep = bin.volume;
+            else
+                Merge(sweep, bin.volume, sweep);
+            seen += bin.count;
+        }
+        rightCost[static_cast<size_t>(b)] = seen > 0 ? area(sweep) * static_cast<btScalar>(seen) : 0;
+    }
+    int bestBin = -1;
+    btScalar bestCost = 0;
+    seen = 0;
+    for (int b = 0; b + 1 < kBins; ++b) {
+        const Bin& bin = bins[static_cast<size_t>(b)];
+        if (bin.count > 0) {
+            if (seen == 0)
+                sweep = bin.volume;
+            else
+                Merge(sweep, bin.volume, sweep);
+            seen += bin.count;
+        }
+        if (seen == 0 || seen == count) continue;
+        const btScalar cost =
+            area(sweep) * static_cast<btScalar>(seen) + rightCost[static_cast<size_t>(b + 1)];
+        if (bestBin < 0 || cost < bestCost) {
+            bestBin = b;
+            bestCost = cost;
+        }
+    }
+    if (bestBin < 0) {
+        std::nth_element(first, first + static_cast<std::ptrdiff_t>(count / 2), last, byAxis);
+        return begin + count / 2;
+    }
+    const auto middle =
+        std::stable_partition(first, last, [&](const FlatNode& leaf) { return binOf(leaf) <= bestBin; });
+    return static_cast<size_t>(middle - _flatLeaves.begin());
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,7 @@ public:
     void Track(int tree, btDbvtNode* leaf, const btDbvtVolume& volume, const btVector3& motion);
     /// Rebuilds each tree that has had leaves inserted since the last call, and gives each other
     /// tree changed since then a few rebalancing passes, as moving leaves wear it out of shape.
+    /// A tree left unchanged for a number of steps is laid out flat for the segment walks.
     void Rebalance();
 
     /// Calls `visit(leafData)` for each leaf in `trees` whose volume `touches` accepts (and whose
@@ -44,12 +46,36 @@ public:
                      const btVector3& boxMax, const Visit& visit);
 
 private:
+    /// A node of a flat tree, laid out each node before its children; `skip` is the index just
+    /// past the node's subtree.
+    struct FlatNode {
+        btDbvtVolume volume;
+        void* data;  // the leaf's data; null for an internal node
+        uint32_t skip;
+    };
+
+    static constexpr int kBins = 12;
+    static constexpr int kMaxSurfaceSplitDepth = 48;
+
+    void Flatten(int tree);
+    /// Lays out `_flatLeaves[begin, end)` as a subtree at the end of `nodes`.
+    void Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, int depth);
+    /// Orders `_flatLeaves[begin, end)` into two groups and returns where the second begins.
+    size_t Split(size_t begin, size_t end, const btVector3& centreMin, const btVector3& centreMax, int depth);
+    void Thaw(int tree) { _flat &= ~(uint64_t{1} << tree); }
+
     std::array<btDbvt, 2 * kLayers> _trees;
-    uint64_t _occupied = 0;  // a bit for each tree holding a leaf
-    uint64_t _grown = 0;     // a bit for each tree with leaves inserted since the last rebalancing
-    uint64_t _changed = 0;   // a bit for each tree with leaves refitted or removed since then
+    // Static trees (the obstacles of a map) are walked far more often than they change: their
+    // flat copies are walked without a stack, from contiguous memory.
+    std::array<std::vector<FlatNode>, 2 * kLayers> _flatTrees;
+    std::array<uint8_t, 2 * kLayers> _quietSteps{};  // steps each tree has gone unchanged, while not flat
+    uint64_t _flat = 0;                              // a bit for each tree whose flat copy is up to date
+    uint64_t _occupied = 0;                          // a bit for each tree holding a leaf
+    uint64_t _grown = 0;    // a bit for each tree with leaves inserted since the last rebalancing
+    uint64_t _changed = 0;  // a bit for each tree with leaves refitted or removed since then
     std::vector<const btDbvtNode*> _stack;
     std::vector<const btDbvtNode*> _segmentStack;
+    std::vector<FlatNode> _flatLeaves;  // a flat tree's leaves while it is built
 };
 
 template <class Touches, class Visit>
@@ -93,20 +119,41 @@ void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVect
     sweptMax.setMax(to);
     sweptMin += boxMin - btVector3(kSlack, kSlack, kSlack);
     sweptMax += boxMax + btVector3(kSlack, kSlack, kSlack);
+    const auto inSweep = [&](const btDbvtVolume& volume) {
+        const btVector3& lo = volume.Mins();
+        const btVector3& hi = volume.Maxs();
+        return !(lo.x() > sweptMax.x() || lo.y() > sweptMax.y() || lo.z() > sweptMax.z() ||
+                 hi.x() < sweptMin.x() || hi.y() < sweptMin.y() || hi.z() < sweptMin.z());
+    };
+    const auto onSegment = [&](const btDbvtVolume& volume) {
+        const btVector3 bounds[2] = {volume.Mins() - boxMax, volume.Maxs() - boxMin};
+        btScalar tmin = 1, lambdaMin = 0;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, length);
+    };
     for (uint64_t left = trees & _occupied; left != 0; left &= left - 1) {
+        const int tree = __builtin_ctzll(left);
+        if (_flat & (uint64_t{1} << tree)) {
+            const std::vector<FlatNode>& nodes = _flatTrees[tree];
+            const uint32_t end = static_cast<uint32_t>(nodes.size());
+            for (uint32_t i = 0; i < end;) {
+                const FlatNode& node = nodes[i];
+                if (!inSweep(node.volume)) {
+                    i = node.skip;
+                    continue;
+                }
+                // A leaf that the segment passes through lies in ancestors that it passes
+                // through too, so the costlier slab test is left to the leaves.
+                if (node.data && onSegment(node.volume)) visit(node.data);
+                ++i;
+            }
+            continue;
+        }
         _segmentStack.clear();
-        _segmentStack.push_back(_trees[__builtin_ctzll(left)].m_root);
+        _segmentStack.push_back(_trees[tree].m_root);
         while (!_segmentStack.empty()) {
             const btDbvtNode* node = _segmentStack.back();
             _segmentStack.pop_back();
-            const btVector3& lo = node->volume.Mins();
-            const btVector3& hi = node->volume.Maxs();
-            if (lo.x() > sweptMax.x() || lo.y() > sweptMax.y() || lo.z() > sweptMax.z() ||
-                hi.x() < sweptMin.x() || hi.y() < sweptMin.y() || hi.z() < sweptMin.z())
-                continue;
-            const btVector3 bounds[2] = {lo - boxMax, hi - boxMin};
-            btScalar tmin = 1, lambdaMin = 0;
-            if (!btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, length)) continue;
+            if (!inSweep(node->volume) || !onSegment(node->volume)) continue;
             if (node->isinternal()) {
                 _segmentStack.push_back(node->childs[0]);
                 _segmentStack.push_back(node->childs[1]);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
@@ -226,6 +229,57 @@ TEST(SphereCast, HitsTheNearestOfTwoObstacles) {
     nearBox->SetEnabled(false);
     ASSERT_TRUE(physics.SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 20.f, hit));
     EXPECT_EQ(hit.collider, farBox);
+}
+
+TEST(SphereCast, SameHitsOnceAStillFieldHasSettledAndAfterItChanges) {
+    // A field of still boxes is walked differently once it has gone unchanged for a while; the
+    // casts must find the same colliders at the same distances throughout.
+    PhysicsScene scene;
+    Random random(7);
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 200; ++i)
+        boxes.push_back(
+            scene.Box("box" + std::to_string(i), {random.Range(-40.f, 40.f), 0.f, random.Range(-40.f, 40.f)},
+                      {random.Range(0.5f, 3.f), random.Range(0.5f, 3.f), random.Range(0.5f, 3.f)}));
+    struct Cast {
+        glm::vec3 origin, direction;
+    };
+    std::vector<Cast> casts;
+    for (int i = 0; i < 300; ++i) {
+        const float angle = random.Range(0.f, 6.2832f);
+        casts.push_back({{random.Range(-45.f, 45.f), random.Range(-0.5f, 1.f), random.Range(-45.f, 45.f)},
+                         {std::cos(angle), random.Range(-0.2f, 0.2f), std::sin(angle)}});
+    }
+    const auto hits = [&] {
+        std::vector<std::pair<const Collider*, float>> found;
+        for (const Cast& cast : casts) {
+            RaycastHit hit;
+            if (scene.physics.SphereCast(cast.origin, 0.4f, cast.direction, 6.f, hit))
+                found.emplace_back(hit.collider, hit.distance);
+            else
+                found.emplace_back(nullptr, 0.f);
+            if (scene.physics.Raycast(cast.origin, cast.direction, 12.f, hit))
+                found.emplace_back(hit.collider, hit.distance);
+            else
+                found.emplace_back(nullptr, 0.f);
+        }
+        return found;
+    };
+    scene.Step();
+    const auto fresh = hits();
+    EXPECT_GT(std::count_if(fresh.begin(), fresh.end(), [](const auto& hit) { return hit.first; }), 100);
+    scene.Step(60);
+    EXPECT_EQ(hits(), fresh);
+
+    // A box moved out of the field is found where it now stands, settled or not.
+    boxes[0]->GetTransform().SetPosition({100.f, 0.f, 0.f});
+    scene.Step();
+    RaycastHit hit;
+    ASSERT_TRUE(scene.physics.SphereCast({90.f, 0.f, 0.f}, 0.4f, {1.f, 0.f, 0.f}, 20.f, hit));
+    EXPECT_EQ(hit.collider, boxes[0]);
+    const auto moved = hits();
+    scene.Step(60);
+    EXPECT_EQ(hits(), moved);
 }
 
 TEST(SphereCast, TriggersOnlyWhenAsked) {
