@@ -18,6 +18,10 @@ void AimTimer::Start() {
     _initPos = {holder.x, holder.y, 0.f};
 }
 
+float AimTimer::Progress() const {
+    return _fill ? _fill->FillAmount() : 0.f;
+}
+
 void AimTimer::ResetTimer() {
     _timeText->SetText("0");
     _fill->SetFillAmount(0.f);

@@ -32,6 +32,10 @@ public:
 
     /// True while no countdown runs.
     bool Disabled() const { return _disabled; }
+    /// Length of the running countdown, seconds.
+    float Duration() const { return _time; }
+    /// The ring's fill: the share of the countdown that has run.
+    float Progress() const;
     /// Shows the widget and counts `time` seconds over `target`.
     void EnableTimer(float time, engine::Transform* target);
     /// Hides the widget and resets it.

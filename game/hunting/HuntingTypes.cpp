@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hunting/AimSecondsLabel.h"
 #include "game/hunting/AimTimer.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Animal.h"
@@ -46,6 +47,7 @@ void RegisterHuntingTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<BillBoard>("BillBoard");
     registry.RegisterComponent<AimingController>("AimingController");
     registry.RegisterComponent<AimTimer>("AimTimer");
+    registry.RegisterComponent<AimSecondsLabel>("AimSecondsLabel");
     registry.RegisterComponent<Rifle>("Rifle");
     registry.RegisterComponent<RangeZone>("RangeZone");
     registry.RegisterComponent<Animal>("Animal");

@@ -14,6 +14,7 @@
 #include "game/territory/SettingsPanel.h"
 #include "game/territory/Switch.h"
 #include "game/territory/WinScreen.h"
+#include "game/territory/ZoneShortfallLabel.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void RegisterScreenAndServiceTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<PauseMenu>("PauseMenu");
     registry.RegisterComponent<GameFeedback>("GameFeedback");
     registry.RegisterComponent<MoveHint>("MoveHint");
+    registry.RegisterComponent<ZoneShortfallLabel>("ZoneShortfallLabel");
     registry.RegisterComponent<AreaUnlockedScreen>("AreaUnlockedScreen");
     registry.RegisterComponent<Services>("Services");
     registry.RegisterComponent<AnalyticsManager>("AnalyticsManager");

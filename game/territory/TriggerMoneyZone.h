@@ -33,6 +33,9 @@ public:
     /// The hunter leaving a zone still for sale hides the counter.
     void OnTriggerExit(engine::Collider& other) override;
 
+    /// The chunk this zone sells; none when unset.
+    Chunk* GetChunk() const { return _chunk.Get(); }
+
 private:
     bool ForSale() const;
 
