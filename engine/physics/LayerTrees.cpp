@@ -157,29 +157,24 @@ size_t LayerTrees::Split(size_t begin, size_t end, const btVector3& centreMin, c
     std::array<btScalar, kBins> rightCost{};
     btDbvtVolume sweep = btDbvtVolume::FromCE(btVector3(0, 0, 0), btVector3(0, 0, 0));
     size_t seen = 0;
+    // Grows the swept volume by one bin's leaves.
+    const auto absorb = [&sweep, &seen](const Bin& bin) {
+        if (bin.count == 0) return;
+        if (seen == 0)
+            sweep = bin.volume;
+        else
+            Merge(sweep, bin.volume, sweep);
+        seen += bin.count;
+    };
     for (int b = kBins - 1; b > 0; --b) {
-        const Bin& bin = bins[static_cast<size_t>(b)];
-        if (bin.count > 0) {
-            if (seen == 0)
-                sweep = bin.volume;
-            else
-                Merge(sweep, bin.volume, sweep);
-            seen += bin.count;
-        }
+        absorb(bins[static_cast<size_t>(b)]);
         rightCost[static_cast<size_t>(b)] = seen > 0 ? area(sweep) * static_cast<btScalar>(seen) : 0;
     }
     int bestBin = -1;
     btScalar bestCost = 0;
     seen = 0;
     for (int b = 0; b + 1 < kBins; ++b) {
-        const Bin& bin = bins[static_cast<size_t>(b)];
-        if (bin.count > 0) {
-            if (seen == 0)
-                sweep = bin.volume;
-            else
-                Merge(sweep, bin.volume, sweep);
-            seen += bin.count;
-        }
+        absorb(bins[static_cast<size_t>(b)]);
         if (seen == 0 || seen == count) continue;
         const btScalar cost =
             area(sweep) * static_cast<btScalar>(seen) + rightCost[static_cast<size_t>(b + 1)];
