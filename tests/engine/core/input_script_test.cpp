@@ -102,7 +102,9 @@ TEST(InputScript, TextFromTheFileIsShownSafely) {
 
     // Whatever a message quotes, the log shows no control byte.
     LogCapture log;
-    Log::Error("a\x1b[2Jb\x07" "c\nsecond line\tend");
+    Log::Error(
+        "a\x1b[2Jb\x07"
+        "c\nsecond line\tend");
     EXPECT_EQ(log.Lines().back().text, "a\\x1b[2Jb\\x07c\nsecond line\tend");
     EXPECT_EQ(QuoteToken("\xc3\xa9\xc3\xa9", 3), "\"\xc3\xa9\"...") << "never cut inside a character";
     EXPECT_EQ(QuoteToken("line\nbreak"), "\"line\\nbreak\"");
