@@ -3,15 +3,12 @@
 // and statistics the flags ask for at exit.
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
 #include "app/FileLogSink.h"
 #include "app/FrameStats.h"
 #include "app/StopSignals.h"
-
-#include <optional>
-
-#include "engine/core/InputScript.h"
 
 namespace engine {
 class Window;

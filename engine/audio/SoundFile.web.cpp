@@ -40,7 +40,7 @@ Vorbis OpenVorbis(const std::filesystem::path& file, std::string& error) {
 
 // A WAV file decoded whole by SDL and converted to interleaved floats.
 struct Wave {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};  // sample format, channels and rate
     std::vector<float> samples;
 };
 
@@ -48,13 +48,13 @@ std::optional<Wave> LoadWave(const std::filesystem::path& file, std::string& err
     Wave wave;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &wave.spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &wave.layout, &buffer, &length)) {
         error = SDL_GetError();
         return std::nullopt;
     }
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, wave.spec.format, wave.spec.channels, wave.spec.freq, AUDIO_F32SYS,
-                          wave.spec.channels, wave.spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, wave.layout.format, wave.layout.channels, wave.layout.freq, AUDIO_F32SYS,
+                          wave.layout.channels, wave.layout.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return std::nullopt;
@@ -87,8 +87,8 @@ std::optional<SoundFileInfo> ReadSoundFileInfo(const std::filesystem::path& file
     }
     const std::optional<Wave> wave = LoadWave(file, error);
     if (!wave) return std::nullopt;
-    const int channels = wave->spec.channels;
-    return SoundFileInfo{channels, wave->spec.freq,
+    const int channels = wave->layout.channels;
+    return SoundFileInfo{channels, wave->layout.freq,
                          channels > 0 ? static_cast<int64_t>(wave->samples.size()) / channels : 0};
 }
 
@@ -112,7 +112,7 @@ std::string ReadSoundFileSamples(const std::filesystem::path& file, int channels
     }
     const std::optional<Wave> wave = LoadWave(file, error);
     if (!wave) return error;
-    if (wave->spec.channels != channels) return "the file changed since it was loaded";
+    if (wave->layout.channels != channels) return "the file changed since it was loaded";
     consume(wave->samples);
     return {};
 }
