@@ -38,7 +38,33 @@ function(huntfield_library target dir)
     target_compile_options(${target} PRIVATE ${HUNTFIELD_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     target_precompile_headers(${target} PRIVATE ${HUNTFIELD_COMMON_HEADERS})
+    set_target_properties(${target} PROPERTIES HUNTFIELD_DIR ${dir})
     set_property(GLOBAL APPEND PROPERTY HUNTFIELD_LIBRARIES ${target})
+endfunction()
+
+# Writes every huntfield_library's folder, links and PUBLIC links to `file`, as CMake the include
+# check (cmake/CheckLayers.cmake) reads: the targets' own links are the one record of which module
+# may use which. Call it once every module and link is declared.
+function(huntfield_write_module_links file)
+    get_property(modules GLOBAL PROPERTY HUNTFIELD_LIBRARIES)
+    set(text "# Written by huntfield_write_module_links at configure time.\nset(MODULES \"${modules}\")\n")
+    foreach(module ${modules})
+        get_target_property(dir ${module} HUNTFIELD_DIR)
+        get_target_property(links ${module} LINK_LIBRARIES)
+        get_target_property(public ${module} INTERFACE_LINK_LIBRARIES)
+        if(NOT links)
+            set(links "")
+        endif()
+        if(NOT public)
+            set(public "")
+        endif()
+        # A static library's PRIVATE links reach its users only for linking, not for includes.
+        list(FILTER public EXCLUDE REGEX "^\\$<LINK_ONLY:")
+        string(APPEND text "set(DIR_${module} \"${dir}\")\n"
+                           "set(LINKS_${module} \"${links}\")\n"
+                           "set(PUBLIC_${module} \"${public}\")\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
 endfunction()
 
 # A GoogleTest executable from every .cpp of a tests/ folder, each case its own ctest entry.
