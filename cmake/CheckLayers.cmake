@@ -5,7 +5,8 @@
 #    directly or through the PUBLIC links of the modules it links;
 #  - a file includes a header in another module's internal/ folder, or a module's public header
 #    one of its own;
-#  - a module links a module of a layer above it, or the module links form a cycle.
+#  - a module links a module of a layer above it, or the module links form a cycle;
+#  - a single-file library's implementation is compiled in more than one file.
 # The links come from the build itself: LINKS names the file huntfield_write_module_links wrote at
 # configure time. Run as a script: cmake -DROOT=<source dir> -DLINKS=<file> -P cmake/CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -151,6 +152,9 @@ endforeach()
 
 # Includes.
 set(checked 0)
+# A single-file library (stb's) is compiled where its implementation macro is defined: once.
+set(implementation_pattern "^[ \t]*#[ \t]*define[ \t]+([A-Z0-9_]+_IMPLEMENTATION)([ \t]|$)")
+set(implemented "")
 set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]((engine|framework|game|app)/[^>\"]*)[>\"]")
 foreach(layer engine framework game)
     file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.hpp" "${ROOT}/${layer}/*.inl"
@@ -158,6 +162,13 @@ foreach(layer engine framework game)
     list(FIND layers ${layer} layer_rank)
     foreach(source ${sources})
         math(EXPR checked "${checked} + 1")
+        file(STRINGS "${source}" implementations REGEX "${implementation_pattern}")
+        foreach(implementation ${implementations})
+            string(REGEX MATCH "${implementation_pattern}" matched "${implementation}")
+            file(RELATIVE_PATH relative "${ROOT}" "${source}")
+            list(APPEND implemented_${CMAKE_MATCH_1} "${relative}")
+            list(APPEND implemented "${CMAKE_MATCH_1}")
+        endforeach()
         file(STRINGS "${source}" includes REGEX "${include_pattern}")
         if(NOT includes)
             continue()
@@ -204,6 +215,16 @@ foreach(layer engine framework game)
             endif()
         endforeach()
     endforeach()
+endforeach()
+
+list(REMOVE_DUPLICATES implemented)
+foreach(macro ${implemented})
+    list(LENGTH implemented_${macro} count)
+    if(count GREATER 1)
+        string(JOIN ", " files ${implemented_${macro}})
+        report("${macro} is defined in ${files}: compile the library in one file, "
+               "the others include its header only")
+    endif()
 endforeach()
 
 if(violations GREATER 0)

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-// The implementations are compiled here with internal linkage, so that another module that
-// also uses stb cannot clash with them.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
+#include "engine/core/FileRead.h"
+#include "engine/core/Value.h"
+#include "engine/ui/ImageDecoder.h"
+#include "engine/ui/UiDrawList.h"
+
+// The encoder and the filter are compiled here with internal linkage, so that another module
+// that also uses stb cannot clash with them. Decoding has its one home in engine/ui.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
@@ -17,12 +19,17 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace engine {
+namespace {
+
+// Far above any icon or texture the game ships.
+constexpr size_t kMaxImageFileBytes = 64u << 20;
+
+}  // namespace
 
 glm::u8vec4 RgbaImage::At(int x, int y) const {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
@@ -38,16 +45,20 @@ RgbaImage HalfSize(const RgbaImage& image) {
 }
 
 std::optional<RgbaImage> LoadImageFile(const std::filesystem::path& path, std::string& error) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        error = path.string() + ": cannot read image: " + stbi_failure_reason();
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path, "image file", kMaxImageFileBytes);
+    } catch (const DataError& e) {
+        error = e.what();
         return std::nullopt;
     }
-    RgbaImage image{width, height, {}};
-    image.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    stbi_image_free(pixels);
-    return image;
+    UiTexture decoded;
+    std::string reason;
+    if (!DecodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, decoded, reason)) {
+        error = path.string() + ": cannot read image: " + reason;
+        return std::nullopt;
+    }
+    return RgbaImage{decoded.width, decoded.height, std::move(decoded.rgba)};
 }
 
 bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {

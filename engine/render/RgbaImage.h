@@ -1,5 +1,6 @@
 #pragma once
-// RGBA8 images in memory and as PNG files (stb_image / stb_image_write behind this seam).
+// RGBA8 images in memory and as PNG files (read by engine/ui's decoder, written by stb_image_write
+// behind this seam).
 #include <cstdint>
 #include <filesystem>
 #include <optional>

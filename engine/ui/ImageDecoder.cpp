@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-// The decoder's functions are static to this file, so no other module's copy can clash with it.
+// The decoder is compiled here alone, its functions static to this file, so that no other
+// library's copy can clash with it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"

@@ -1,5 +1,6 @@
 #pragma once
-// Decoding of image files for UI sprites; the decoding library stays inside ImageDecoder.cpp.
+// Decoding of PNG files for sprites and for the renderer's images: the one place the decoding
+// library is compiled, inside ImageDecoder.cpp.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 # Runs the include check (CHECK) on the fake tree in FIXTURE and fails unless the check fails with
 # exactly the faults planted there: includes reached through a PUBLIC link pass, one through a
 # dependency's PRIVATE link does not; a module's sources may include its internal/ headers, its
-# public headers and other modules may not.
+# public headers and other modules may not; a single-file library is compiled in one file.
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${FIXTURE} -DLINKS=${FIXTURE}/module-links.cmake -P ${CHECK}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message(STATUS "the check's report on the fake tree:\n${output}")
@@ -15,7 +15,8 @@ set(expected
     "engine/base/Base.h:2: #include \"engine/base/internal/Detail.h\": a public header of engine_base may not include its internal/ headers"
     "engine/secret: engine_secret links framework_menu of framework/, a layer above it"
     "module links form a cycle: game_a -> game_b -> game_a"
-    "layering: 6 fault(s) in 9 files")
+    "STB_IMAGE_IMPLEMENTATION is defined in engine/core/Core.cpp, engine/secret/Secret.cpp"
+    "layering: 7 fault(s) in 11 files")
 foreach(text ${expected})
     string(FIND "${output}" "${text}" at)
     if(at LESS 0)

@@ -1,5 +1,8 @@
 // Mipmap levels filtered on the CPU: sizes, colour averaging in sRGB, and alpha weighting.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "engine/render/RgbaImage.h"
 
@@ -64,6 +67,39 @@ TEST(WritePngFile, AFileThatCannotBeWrittenWholeIsAFailureWithTheReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device named as the output stays";
+}
+
+TEST(LoadImageFile, ReadsBackWhatWasWrittenAndNamesTheFileOfAnythingElse) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("huntfield-image-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    RgbaImage image{3, 2, {}};
+    for (int i = 0; i < 6; ++i)
+        image.rgba.insert(image.rgba.end(), {uint8_t(40 * i), 7, uint8_t(255 - i), uint8_t(100 + i)});
+    std::string error;
+    ASSERT_TRUE(WritePngFile(folder / "written.png", image, error)) << error;
+    const auto loaded = LoadImageFile(folder / "written.png", error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->width, 3);
+    EXPECT_EQ(loaded->height, 2);
+    EXPECT_EQ(loaded->rgba, image.rgba);
+
+    std::ofstream(folder / "text.png") << "not an image at all";
+    struct Case {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {folder / "missing.png", "missing.png: file not found"},
+        {folder, "cannot read the image file: it is a folder"},
+        {folder / "text.png", "text.png: cannot read image: no PNG signature"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(LoadImageFile(c.path, error)) << c.path;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
