@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/SoundFile.h"
+#include "engine/audio/internal/SoundFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Resources.h"

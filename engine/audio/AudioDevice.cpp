@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/OpenAlOutput.h"
+#include "engine/audio/internal/OpenAlOutput.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 

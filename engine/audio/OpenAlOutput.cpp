@@ -1,4 +1,4 @@
-#include "engine/audio/OpenAlOutput.h"
+#include "engine/audio/internal/OpenAlOutput.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SoundOutputProbe.h"
+#include "engine/audio/internal/SoundOutputProbe.h"
 #include "engine/core/Log.h"
 
 namespace engine {

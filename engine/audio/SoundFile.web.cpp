@@ -1,4 +1,4 @@
-#include "engine/audio/SoundFile.h"
+#include "engine/audio/internal/SoundFile.h"
 
 #include <SDL2/SDL.h>
 

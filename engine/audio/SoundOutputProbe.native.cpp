@@ -1,4 +1,4 @@
-#include "engine/audio/SoundOutputProbe.h"
+#include "engine/audio/internal/SoundOutputProbe.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/RoutineScheduler.h"
 
 namespace engine {
 

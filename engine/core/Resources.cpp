@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/SceneBuilder.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/SceneBuilder.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/RoutineScheduler.h"
 
 namespace engine {
 

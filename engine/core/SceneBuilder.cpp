@@ -1,4 +1,4 @@
-#include "engine/core/SceneBuilder.h"
+#include "engine/core/internal/SceneBuilder.h"
 
 #include <algorithm>
 #include <array>

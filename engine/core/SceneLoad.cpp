@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneBuilder.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/SceneBuilder.h"
 
 namespace engine {
 namespace {

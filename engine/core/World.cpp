@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneLoad.h"
+#include "engine/core/internal/RoutineScheduler.h"
 
 namespace engine {
 namespace {

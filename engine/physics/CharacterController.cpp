@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/WorldShape.h"
+#include "engine/physics/internal/WorldShape.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/physics/LayerTrees.h"
+#include "engine/physics/internal/LayerTrees.h"
 
 #include <algorithm>
 

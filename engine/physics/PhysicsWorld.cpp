@@ -15,11 +15,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScratchVector.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerTrees.h"
-#include "engine/physics/TriggerDispatch.h"
-#include "engine/physics/WorldShape.h"
+#include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/LayerTrees.h"
+#include "engine/physics/internal/TriggerDispatch.h"
+#include "engine/physics/internal/WorldShape.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerDispatch.h"
+#include "engine/physics/internal/TriggerDispatch.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/BrowserOnline.h"
+#include "engine/platform/internal/BrowserOnline.h"
 
 #include <emscripten.h>
 

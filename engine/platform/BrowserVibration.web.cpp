@@ -1,4 +1,4 @@
-#include "engine/platform/BrowserVibration.h"
+#include "engine/platform/internal/BrowserVibration.h"
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/HostLookup.h"
 
-#include "engine/platform/BrowserOnline.h"
+#include "engine/platform/internal/BrowserOnline.h"
 
 namespace engine {
 

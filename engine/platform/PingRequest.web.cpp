@@ -1,6 +1,6 @@
 #include "engine/platform/PingRequest.h"
 
-#include "engine/platform/BrowserOnline.h"
+#include "engine/platform/internal/BrowserOnline.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlTexture.h"
+#include "engine/render/internal/GlTexture.h"
 
 #include <GLES3/gl3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlVertexStream.h"
+#include "engine/render/internal/GlVertexStream.h"
 
 #include <GLES3/gl3.h>
 

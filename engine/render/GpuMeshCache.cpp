@@ -1,4 +1,4 @@
-#include "engine/render/GpuMeshCache.h"
+#include "engine/render/internal/GpuMeshCache.h"
 
 #include <GLES3/gl3.h>
 

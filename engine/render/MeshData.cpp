@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/render/Primitives.h"
+#include "engine/render/internal/Primitives.h"
 
 namespace engine {
 

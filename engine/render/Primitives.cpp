@@ -1,4 +1,4 @@
-#include "engine/render/Primitives.h"
+#include "engine/render/internal/Primitives.h"
 
 #include <cmath>
 #include <numbers>

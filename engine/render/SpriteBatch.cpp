@@ -1,4 +1,4 @@
-#include "engine/render/SpriteBatch.h"
+#include "engine/render/internal/SpriteBatch.h"
 
 #include <GLES3/gl3.h>
 
@@ -7,7 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/RenderStats.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/internal/Shaders.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/UiPass.h"
+#include "engine/render/internal/UiPass.h"
 
 #include <GLES3/gl3.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlTexture.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/Shaders.h"
+#include "engine/render/internal/GlTexture.h"
+#include "engine/render/internal/Shaders.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {

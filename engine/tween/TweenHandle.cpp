@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/tween/TweenPool.h"
+#include "engine/tween/internal/TweenPool.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/tween/TweenPool.h"
+#include "engine/tween/internal/TweenPool.h"
 
 #include <exception>
 #include <utility>

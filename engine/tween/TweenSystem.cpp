@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/NumberFormat.h"
-#include "engine/tween/TweenPool.h"
+#include "engine/tween/internal/TweenPool.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/Font.h"
+#include "engine/ui/internal/Font.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
-#include "engine/ui/FontRasterizer.h"
+#include "engine/ui/internal/FontRasterizer.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/ui/FontRasterizer.h"
+#include "engine/ui/internal/FontRasterizer.h"
 
-#include "engine/ui/TrueTypeCheck.h"
+#include "engine/ui/internal/TrueTypeCheck.h"
 
 // The rasteriser's functions are static to this file, so no other module's copy can clash with it.
 #pragma GCC diagnostic push

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/ui/UiDrawBuilder.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/internal/UiDrawBuilder.h"
 
 namespace engine {
 namespace {

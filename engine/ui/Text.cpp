@@ -9,8 +9,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
-#include "engine/ui/UiDrawBuilder.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/internal/Font.h"
+#include "engine/ui/internal/UiDrawBuilder.h"
 
 namespace engine {
 namespace {

@@ -10,10 +10,13 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Enum.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+class Font;
+class GlyphAtlas;
+struct Glyph;
 
 enum class TextAnchor {
     UpperLeft,

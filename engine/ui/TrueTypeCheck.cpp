@@ -1,4 +1,4 @@
-#include "engine/ui/TrueTypeCheck.h"
+#include "engine/ui/internal/TrueTypeCheck.h"
 
 #include <algorithm>
 #include <array>

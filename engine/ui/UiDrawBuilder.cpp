@@ -1,4 +1,4 @@
-#include "engine/ui/UiDrawBuilder.h"
+#include "engine/ui/internal/UiDrawBuilder.h"
 
 namespace engine {
 

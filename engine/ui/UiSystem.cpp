@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiDrawBuilder.h"
+#include "engine/ui/internal/UiDrawBuilder.h"
 
 namespace engine {
 

@@ -9,10 +9,10 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Value.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/FontRasterizer.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/TrueTypeCheck.h"
+#include "engine/ui/internal/Font.h"
+#include "engine/ui/internal/FontRasterizer.h"
+#include "engine/ui/internal/TrueTypeCheck.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace engine {

@@ -9,8 +9,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/GlProgram.h"
-#include "engine/render/GlVertexStream.h"
+#include "engine/render/internal/GlProgram.h"
+#include "engine/render/internal/GlVertexStream.h"
 
 namespace engine {
 

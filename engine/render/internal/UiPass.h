@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/GlProgram.h"
-#include "engine/render/GlVertexStream.h"
+#include "engine/render/internal/GlProgram.h"
+#include "engine/render/internal/GlVertexStream.h"
 
 namespace engine {
 
