@@ -97,6 +97,19 @@ GameObject* SceneBuilder::ResolveId(std::string_view id) const {
 void SceneBuilder::Create(const Pending& pending) {
     const Value& entry = *pending.entry;
     ReadContext& c = ContextAt(pending.path);
+    // An entry is read in the order of its parts, each step failing at its place in the file: the
+    // object itself, its local pose, its components (their fields wait for ReadFields), and its
+    // children, queued to be created next.
+    GameObject& object = CreateHeader(pending, c);
+    ReadTransform(entry, object.GetTransform(), c);
+    Built built{pending.entry, pending.path, &object, entry.Find("prefab") != nullptr,
+                AddComponents(entry, object, c)};
+    QueueChildren(pending, object, c);
+    _built.push_back(std::move(built));
+}
+
+GameObject& SceneBuilder::CreateHeader(const Pending& pending, ReadContext& c) {
+    const Value& entry = *pending.entry;
     if (!entry.IsObject()) c.Fail("expected object");
     const Value* prefab = entry.Find("prefab");
     for (const auto& [key, value] : entry.AsObject()) {
@@ -150,7 +163,10 @@ void SceneBuilder::Create(const Pending& pending) {
     bool active = object->ActiveSelf();
     ReadMember(entry, "active", active, c);
     object->SetActive(active);  // never wakes anything: the tree is dormant
-    Transform& transform = object->GetTransform();
+    return *object;
+}
+
+void SceneBuilder::ReadTransform(const Value& entry, Transform& transform, ReadContext& c) {
     glm::vec3 position = transform.LocalPosition();
     glm::quat rotation = transform.LocalRotation();
     glm::vec3 scale = transform.LocalScale();
@@ -165,8 +181,11 @@ void SceneBuilder::Create(const Pending& pending) {
     transform.SetLocalPosition(position);
     transform.SetLocalRotation(rotation);
     transform.SetLocalScale(scale);
+}
 
-    Built built{pending.entry, pending.path, object, prefab != nullptr, {}};
+std::vector<SceneBuilder::AddedComponent> SceneBuilder::AddComponents(const Value& entry, GameObject& object,
+                                                                      ReadContext& c) {
+    std::vector<AddedComponent> added;
     if (const Value* components = entry.Find("components")) {
         ReadContext::Scope scope(c, "components");
         if (!components->IsArray()) c.Fail("expected array");
@@ -185,27 +204,32 @@ void SceneBuilder::Create(const Pending& pending) {
                 c.Fail("unknown component type " + QuoteToken(type->AsString()));
             Component* component = nullptr;
             try {
-                component = info->AddTo(*object);
+                component = info->AddTo(object);
             } catch (const DataError& error) {
                 c.Fail(error.what());
             }
             component->SetEnabled(enabled);
-            built.components.push_back({component, info});
+            added.push_back({component, info});
         }
     }
+    // A prefab instance's components come from the prefab; only the shape of its overrides is
+    // checked here.
     if (const Value* overrides = entry.Find("overrides")) {
         ReadContext::Scope scope(c, "overrides");
         if (!overrides->IsObject()) c.Fail("expected object of component type names");
     }
-    if (const Value* children = entry.Find("children")) {
-        ReadContext::Scope scope(c, "children");
-        if (!children->IsArray()) c.Fail("expected array");
-        // Pushed last first, so that children are created in file order.
-        for (size_t i = children->Size(); i-- > 0;)
-            _stack.push_back(
-                {&children->AsArray()[i], Extend(pending.path, "children", std::to_string(i)), object});
-    }
-    _built.push_back(std::move(built));
+    return added;
+}
+
+void SceneBuilder::QueueChildren(const Pending& pending, GameObject& object, ReadContext& c) {
+    const Value* children = pending.entry->Find("children");
+    if (!children) return;
+    ReadContext::Scope scope(c, "children");
+    if (!children->IsArray()) c.Fail("expected array");
+    // Pushed last first, so that children are created in file order.
+    for (size_t i = children->Size(); i-- > 0;)
+        _stack.push_back(
+            {&children->AsArray()[i], Extend(pending.path, "children", std::to_string(i)), &object});
 }
 
 void SceneBuilder::ReadFields(Built& built) {

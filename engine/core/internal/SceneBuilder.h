@@ -13,6 +13,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class Transform;
 class Value;
 class World;
 
@@ -61,7 +62,15 @@ private:
         std::vector<AddedComponent> components;
     };
 
+    /// Creates one object entry's object, its components and its children's queue entries.
     void Create(const Pending& pending);
+    /// The object with its id, name (copied from its prefab, for an instance), tag, layer and
+    /// active flag.
+    GameObject& CreateHeader(const Pending& pending, ReadContext& c);
+    static void ReadTransform(const Value& entry, Transform& transform, ReadContext& c);
+    /// The entry's components, added in order with their enabled flags; fields are read later.
+    std::vector<AddedComponent> AddComponents(const Value& entry, GameObject& object, ReadContext& c);
+    void QueueChildren(const Pending& pending, GameObject& object, ReadContext& c);
     void ReadFields(Built& built);
     ReadContext& ContextAt(const std::vector<std::string>& path);
     GameObject* ResolveId(std::string_view id) const;
