@@ -186,8 +186,9 @@ foreach(layer engine framework game)
             string(REGEX MATCHALL "\n" breaks "${before}")
             list(LENGTH breaks line)
             math(EXPR line "${line} + 1")
-            string(STRIP "${include}" include)
-            set(where "${relative}:${line}: ${include}")
+            # The directive alone, without a trailing comment.
+            string(STRIP "${matched}" directive)
+            set(where "${relative}:${line}: ${directive}")
 
             list(FIND layers ${target_layer} target_rank)
             if(target_rank GREATER layer_rank)
