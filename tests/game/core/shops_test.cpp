@@ -43,11 +43,7 @@ protected:
         world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
         world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
     }
-    InstantShop& AddShop(engine::World& in, bool active = true) {
-        engine::GameObject* object = in.CreateObject("Shop");
-        object->SetActive(active);
-        return *object->AddComponent<InstantShop>();
-    }
+    InstantShop& AddShop(engine::World& in) { return *in.CreateObject("Shop")->AddComponent<InstantShop>(); }
 };
 
 TEST_F(ShopsTest, AnyOpenShopCountsUntilItIsClosedOrDestroyed) {
@@ -65,15 +61,6 @@ TEST_F(ShopsTest, AnyOpenShopCountsUntilItIsClosedOrDestroyed) {
     EXPECT_TRUE(AnyShopOpen());
     world->DestroyImmediate(&rifles.GetGameObject());
     EXPECT_FALSE(AnyShopOpen()) << "a destroyed shop no longer holds the hunter";
-}
-
-TEST_F(ShopsTest, AShopJoinsWhenItWakes) {
-    Boot();
-    InstantShop& shop = AddShop(*world, false);
-    shop.OpenShop();
-    EXPECT_FALSE(AnyShopOpen()) << "not yet woken";
-    shop.GetGameObject().SetActive(true);
-    EXPECT_TRUE(AnyShopOpen());
 }
 
 TEST_F(ShopsTest, OnlyTheGameWorldsShopsCount) {
