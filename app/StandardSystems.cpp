@@ -13,7 +13,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/extensions/DebugDraw.h"
-#include "game/territory/AutoplayBot.h"
+#include "game/autoplay/AutoplayBot.h"
 
 namespace app {
 

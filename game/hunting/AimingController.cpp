@@ -9,15 +9,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/SavedData.h"
+#include "game/core/SceneSingleton.h"
+#include "game/core/Shops.h"
 #include "game/hunting/AimTimer.h"
 #include "game/hunting/Animal.h"
 #include "game/hunting/AnimatorKeys.h"
 #include "game/hunting/MovementController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleShop.h"
-#include "game/hunting/Shops.h"
-#include "game/territory/SavedData.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 

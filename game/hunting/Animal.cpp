@@ -6,10 +6,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/core/TapticManager.h"
+#include "game/core/ICameraShake.h"
 #include "game/hunting/AnimatorKeys.h"
 #include "game/hunting/LootController.h"
 #include "game/hunting/WanderAI.h"
-#include "game/territory/CameraShake.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void Animal::Die() {
     _animator->SetBool(AnimatorKeys::Die, true);
     _lootController->ShowLoots();
     _collider->SetEnabled(false);
-    if (auto* shake = CameraShake::Instance()) shake->ShakeCamera();
+    if (auto* shake = ICameraShake::Instance()) shake->ShakeCamera();
     if (auto* taptic = framework::TapticManager::Instance())
         taptic->Call(framework::TapticType::ImpactMedium);
     engine::Tweens(GetWorld())

@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/IHud.h"
 #include "game/hunting/Animal.h"
 #include "game/hunting/Loot.h"
-#include "game/territory/UIManager.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void LootController::ShowLoots() {
     const game::AnimalProperties& properties = *_animal->AnimalProperties();
     const int total = static_cast<int>(static_cast<uint32_t>(properties.LootPiecesCount()) *
                                        static_cast<uint32_t>(properties.LootPointsInOnePiece()));
-    UIManager* ui = UIManager::Instance();
+    IHud* ui = IHud::Instance();
     if (!ui) throw engine::NullReferenceError();
     ui->MeatFeedback(static_cast<float>(total), "+");
     ui->ChangeMeatCount(total);

@@ -8,9 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/core/Shops.h"
 #include "game/hunting/AnimatorKeys.h"
 #include "game/hunting/Orientation.h"
-#include "game/hunting/Shops.h"
 
 namespace game {
 

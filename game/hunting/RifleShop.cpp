@@ -7,12 +7,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/IHud.h"
+#include "game/core/SavedData.h"
+#include "game/core/SceneSingleton.h"
+#include "game/core/Shops.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleUiProps.h"
-#include "game/territory/SavedData.h"
-#include "game/territory/SceneSingleton.h"
-#include "game/territory/UIManager.h"
 
 namespace game {
 namespace {
@@ -33,6 +34,10 @@ RifleShop* RifleShop::Instance() {
 
 bool RifleShop::Owned(const RifleProperties& rifle) const {
     return engine::Preferences::Of(GetWorld()).GetInt(rifle.RifleName(), 0) == 1;
+}
+
+void RifleShop::Awake() {
+    RegisterShop(*this, GetWorld());
 }
 
 void RifleShop::Start() {
@@ -98,7 +103,7 @@ void RifleShop::Select() {
     if (Owned(rifle)) {
         SelectRifle();
     } else if (SavedData().Money() >= rifle.Price()) {
-        UIManager& ui = Required(UIManager::Instance());
+        IHud& ui = Required(IHud::Instance());
         ui.ChangeMoneyCount(-rifle.Price(), 1.f);
         ui.MoneyFeedback(static_cast<float>(-rifle.Price()), "");
         engine::Preferences::Of(GetWorld()).SetInt(rifle.RifleName(), 1);

@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/hunting/IShop.h"
+#include "game/core/IShop.h"
 #include "game/hunting/RifleProperties.h"
 #include "game/hunting/RifleType.h"
 #include "game/hunting/ShopPanel.h"
@@ -80,6 +80,8 @@ public:
     /// Stores the default rifle as owned on the first run, sets the paging buttons and the
     /// buy / equip button.
     void Start() override;
+    /// Joins the shops that keep the hunter still while open.
+    void Awake() override;
 
     /// Raised first when a rifle is equipped, with its type.
     engine::Event<RifleType> RifleChanged;

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/core/SceneSingleton.h"
 #include "game/hunting/RifleShop.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 

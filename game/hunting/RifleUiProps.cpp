@@ -1,8 +1,8 @@
 #include "game/hunting/RifleUiProps.h"
 
 #include "engine/ui/Image.h"
+#include "game/core/SceneSingleton.h"
 #include "game/hunting/RifleShop.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 

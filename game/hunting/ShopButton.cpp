@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "game/hunting/IShop.h"
+#include "game/core/IShop.h"
 
 namespace game {
 

@@ -22,6 +22,11 @@ public:
         type.Field("_shop", &ShopButton::_shop).Field("_action", &ShopButton::_action);
     }
 
+    /// The shop whose panel the button works; none when unset or destroyed.
+    IShop* Shop() const { return _shop.Get(); }
+    /// The panel operation a click runs.
+    ShopAction Action() const { return _action; }
+
     /// Listens to the button on this object.
     void Awake() override;
     void OnDestroy() override;

@@ -7,8 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/territory/SavedData.h"
-#include "game/territory/SceneSingleton.h"
+#include "game/core/SavedData.h"
+#include "game/core/SceneSingleton.h"
 #include "game/territory/UIManager.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/territory/CameraShake.h"
 
-#include "game/territory/SceneSingleton.h"
+#include "game/core/SceneSingleton.h"
 
 namespace game {
 

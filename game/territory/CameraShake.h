@@ -6,10 +6,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/ICameraShake.h"
 
 namespace game {
 
-class CameraShake : public engine::Component {
+class CameraShake : public engine::Component, public ICameraShake {
 public:
     static constexpr std::string_view Trigger = "CameraShakeTrigger";
 
@@ -19,7 +20,7 @@ public:
     static CameraShake* Instance();
 
     /// Fires the shake trigger.
-    void ShakeCamera();
+    void ShakeCamera() override;
 
     engine::Ref<engine::Animator> CamerShakeAnimator;
 

@@ -1,8 +1,8 @@
 #include "game/territory/CarUIProps.h"
 
 #include "engine/ui/Image.h"
+#include "game/core/SceneSingleton.h"
 #include "game/territory/RentalShop.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/SavedData.h"
+#include "game/core/SceneSingleton.h"
 #include "game/territory/ChunkManager.h"
 #include "game/territory/ChunkProgressCounter.h"
-#include "game/territory/SavedData.h"
-#include "game/territory/SceneSingleton.h"
 #include "game/territory/Spawner.h"
 #include "game/territory/UIManager.h"
 

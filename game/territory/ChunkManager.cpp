@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Preferences.h"
+#include "game/core/SceneSingleton.h"
 #include "game/territory/Chunk.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/SavedData.h"
 #include "game/hunting/AimingController.h"
-#include "game/territory/SavedData.h"
 
 namespace game {
 

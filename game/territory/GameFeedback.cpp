@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "framework/core/TapticManager.h"
 #include "framework/data/DataManager.h"
-#include "game/territory/SceneSingleton.h"
+#include "game/core/SceneSingleton.h"
 
 namespace game {
 namespace {

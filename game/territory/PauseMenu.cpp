@@ -3,10 +3,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "framework/core/TimeManager.h"
+#include "game/core/SceneSingleton.h"
+#include "game/core/Shops.h"
 #include "game/hunting/RifleShop.h"
-#include "game/hunting/Shops.h"
 #include "game/territory/RentalShop.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 

@@ -7,9 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/SavedData.h"
+#include "game/core/SceneSingleton.h"
+#include "game/core/Shops.h"
 #include "game/territory/CarUIProps.h"
-#include "game/territory/SavedData.h"
-#include "game/territory/SceneSingleton.h"
 #include "game/territory/UIManager.h"
 
 namespace game {
@@ -31,6 +32,10 @@ RentalShop* RentalShop::Instance() {
 
 bool RentalShop::Owned(const CarProps& car) const {
     return engine::Preferences::Of(GetWorld()).GetInt(car.CarName(), 0) == 1;
+}
+
+void RentalShop::Awake() {
+    RegisterShop(*this, GetWorld());
 }
 
 void RentalShop::Start() {

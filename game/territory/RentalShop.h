@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/hunting/IShop.h"
+#include "game/core/IShop.h"
 #include "game/hunting/ShopPanel.h"
 
 namespace engine {
@@ -75,6 +75,8 @@ public:
 
     /// Disables the arrow of each missing neighbour and sets the buy / select button.
     void Start() override;
+    /// Joins the shops that keep the hunter still while open.
+    void Awake() override;
 
 private:
     bool Owned(const CarProps& car) const;

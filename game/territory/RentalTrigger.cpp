@@ -1,7 +1,7 @@
 #include "game/territory/RentalTrigger.h"
 
+#include "game/core/SceneSingleton.h"
 #include "game/territory/RentalShop.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/SavedData.h"
+#include "game/core/SceneSingleton.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkManager.h"
 #include "game/territory/ChunkProgressCounter.h"
-#include "game/territory/SavedData.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "game/core/SavedData.h"
+#include "game/core/SceneSingleton.h"
 #include "game/territory/MoneyFeedbackUI.h"
-#include "game/territory/SavedData.h"
-#include "game/territory/SceneSingleton.h"
 
 namespace game {
 namespace {

@@ -12,12 +12,13 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/IHud.h"
 
 namespace game {
 
 class MoneyFeedbackUI;
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public IHud {
 public:
     static void Reflect(auto& type) {
         type.Field("_uiPanel", &UIManager::_uiPanel)
@@ -43,16 +44,16 @@ public:
     void SetCounters();
     /// Adds `value` to the stored meat and rolls the counter over 1 s; refused when the result
     /// would be negative.
-    void ChangeMeatCount(int value);
+    void ChangeMeatCount(int value) override;
     /// Adds `value` to the stored money and rolls the counter over `duration`; refused when the
     /// result would be negative.
-    void ChangeMoneyCount(int value, float duration);
+    void ChangeMoneyCount(int value, float duration) override;
     /// Rolls the money counter only; the stored money is not touched.
     void ChangeMoneyFromTo(int from, int to, float duration);
     /// One meat pop-up reading `sign` followed by `value`.
-    void MeatFeedback(float value, std::string sign);
+    void MeatFeedback(float value, std::string sign) override;
     /// One money pop-up from the pool; skipped when every pooled label is in flight.
-    void MoneyFeedback(float value, std::string sign);
+    void MoneyFeedback(float value, std::string sign) override;
 
     /// Money labels free for use (pooled and not in flight).
     int FreeMoneyLabels() const { return static_cast<int>(_moneyQueue.size()); }

@@ -25,6 +25,8 @@ public:
             .Field("_unlockLocation", &WinScreen::_unlockLocation);
     }
 
+    /// The button that dismisses the screen; none when unset or destroyed.
+    engine::Button* ContinueButton() const { return _continueButton.Get(); }
     /// The area-unlocked note; none when the screen has no note.
     engine::CanvasGroup* UnlockLocation() const { return _unlockLocation.Get(); }
 

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/NumberFormat.h"
 #include "engine/ui/Text.h"
+#include "game/core/SavedData.h"
 #include "game/territory/Chunk.h"
-#include "game/territory/SavedData.h"
 #include "game/territory/TriggerMoneyZone.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/Shops.h"
 #include "game/territory/CarUIProps.h"
 #include "game/territory/UIManager.h"
 #include "tests/game/hunting/HuntingFixture.h"
@@ -263,6 +264,7 @@ TEST_F(RentalShopTest, OpeningStopsTheHunterAfterADelayAndClosingFreesHim) {
     EXPECT_FALSE(shop.IsInShop()) << "the hunter may still move for 0.15 s";
     RunFor(0.12);
     EXPECT_TRUE(shop.IsInShop());
+    EXPECT_TRUE(AnyShopOpen()) << "the hunter's movement and aiming see the open panel";
     EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
 
     Click("Close");
@@ -270,6 +272,7 @@ TEST_F(RentalShopTest, OpeningStopsTheHunterAfterADelayAndClosingFreesHim) {
     EXPECT_TRUE(shop.IsInShop()) << "still stopped while the panel shrinks";
     RunFor(0.12);
     EXPECT_FALSE(shop.IsInShop());
+    EXPECT_FALSE(AnyShopOpen());
     EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
     EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
     EXPECT_FALSE(Get<engine::Image>("Blocker").Enabled());

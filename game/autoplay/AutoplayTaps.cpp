@@ -1,4 +1,4 @@
-#include "game/territory/AutoplayTaps.h"
+#include "game/autoplay/AutoplayTaps.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"

@@ -1,4 +1,4 @@
-#include "game/territory/AutoplayBot.h"
+#include "game/autoplay/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "framework/data/DataManager.h"
+#include "game/core/IShop.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Animal.h"
-#include "game/hunting/IShop.h"
 #include "game/hunting/Layers.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleShop.h"
@@ -28,7 +28,6 @@
 #include "game/territory/ButcherShop.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkManager.h"
-#include "game/territory/ReflectedField.h"
 #include "game/territory/Spawner.h"
 #include "game/territory/TriggerMoneyZone.h"
 #include "game/territory/WinScreen.h"
@@ -182,9 +181,9 @@ bool AutoplayBot::Bind() {
 
     _zones.clear();
     for (TriggerMoneyZone* zone : _world.FindObjectsOfType<TriggerMoneyZone>(true)) {
-        const auto* chunk = ReflectedField<engine::Ref<Chunk>>(*zone, "_chunk");
+        Chunk* chunk = zone->GetChunk();
         auto* volume = zone->GetComponent<engine::Collider>();
-        if (chunk && *chunk && volume) _zones.push_back({*chunk, volume});
+        if (chunk && volume) _zones.push_back({chunk, volume});
     }
 
     _butchers.clear();
@@ -193,9 +192,8 @@ bool AutoplayBot::Bind() {
         auto* volume = butcher->GetComponent<engine::Collider>();
         if (!volume) continue;
         _butchers.emplace_back(volume);
-        const auto* exchange =
-            ReflectedField<std::shared_ptr<ExchangeProperties>>(*butcher, "_meatExchangeProps");
-        if (exchange && *exchange && _exchangeRate == 0) _exchangeRate = (*exchange)->MoneyForOneMeatPoint();
+        const ExchangeProperties* exchange = butcher->MeatExchange();
+        if (exchange && _exchangeRate == 0) _exchangeRate = exchange->MoneyForOneMeatPoint();
     }
 
     _shop = RifleShop::Instance();
@@ -205,14 +203,14 @@ bool AutoplayBot::Bind() {
     _otherShops.clear();
     for (ShopButton* shopButton : _world.FindObjectsOfType<ShopButton>(true)) {
         auto* button = shopButton->GetComponent<engine::Button>();
-        const auto* action = ReflectedField<ShopAction>(*shopButton, "_action");
-        const auto* shop = ReflectedField<engine::Ref<IShop>>(*shopButton, "_shop");
-        if (!button || !action || !shop || !*shop) continue;
-        if (shop->Get() != static_cast<IShop*>(_shop.Get())) {
-            if (*action == ShopAction::CloseShop) _otherShops.push_back({*shop, button});
+        IShop* shop = shopButton->Shop();
+        if (!button || !shop) continue;
+        const ShopAction action = shopButton->Action();
+        if (shop != static_cast<IShop*>(_shop.Get())) {
+            if (action == ShopAction::CloseShop) _otherShops.push_back({shop, button});
             continue;
         }
-        switch (*action) {
+        switch (action) {
             case ShopAction::CloseShop:
                 _shopClose = button;
                 break;
@@ -229,8 +227,7 @@ bool AutoplayBot::Bind() {
     }
     _screens.clear();
     for (WinScreen* screen : _world.FindObjectsOfType<WinScreen>(true)) {
-        const auto* button = ReflectedField<engine::Ref<engine::Button>>(*screen, "_continueButton");
-        if (button && *button) _screens.push_back({screen, *button});
+        if (engine::Button* button = screen->ContinueButton()) _screens.push_back({screen, button});
     }
 
     _task = Task::None;

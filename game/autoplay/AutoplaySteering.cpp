@@ -1,4 +1,4 @@
-#include "game/territory/AutoplaySteering.h"
+#include "game/autoplay/AutoplaySteering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/territory/AutoplayBot.h"
+#include "game/autoplay/AutoplayBot.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,11 +10,11 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/AutoplayMap.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/MovementController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleShop.h"
-#include "game/territory/AutoplayMap.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkManager.h"
 #include "game/territory/RentalShop.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/hunting/IScrollable.h"
+#include "game/core/IScrollable.h"
 
 namespace game {
 

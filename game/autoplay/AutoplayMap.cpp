@@ -1,4 +1,4 @@
-#include "game/territory/AutoplayMap.h"
+#include "game/autoplay/AutoplayMap.h"
 
 #include <algorithm>
 #include <cmath>

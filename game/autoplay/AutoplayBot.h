@@ -21,9 +21,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/WorldSystem.h"
-#include "game/territory/AutoplayMap.h"
-#include "game/territory/AutoplaySteering.h"
-#include "game/territory/AutoplayTaps.h"
+#include "game/autoplay/AutoplayMap.h"
+#include "game/autoplay/AutoplaySteering.h"
+#include "game/autoplay/AutoplayTaps.h"
 
 namespace engine {
 class Button;
