@@ -37,6 +37,8 @@ public:
 
     /// The transform that meat flies from and money flies to; none before the first entry.
     engine::Transform* Follower() const { return _follower.Get(); }
+    /// Money paid for one meat point: the exchange rate, none when it is below zero or unset.
+    int Rate() const;
     /// Meat points sold by the last exchange.
     float MeatCollected() const { return _meatCollected; }
     /// Pooled objects free for a flight.

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "game/territory/FullScreenPanel.h"
 
 namespace game {
 
@@ -24,7 +25,8 @@ void ScreenPin::LateUpdate() {
     // Looked up again only when the one held is gone, since the lookup walks the scene.
     if (!_camera) _camera = engine::Camera::Main(GetWorld());
     const engine::Camera* camera = _camera.Get();
-    if (!camera || !_rect || !_target->GetGameObject().ActiveInHierarchy()) {
+    if (!camera || !_rect || !_target->GetGameObject().ActiveInHierarchy() ||
+        FullScreenPanel::AnyShown(GetWorld())) {
         own.SetLocalScale(glm::vec3(0.f));
         return;
     }

@@ -2,7 +2,8 @@
 // Holds the UI element on its object over a point of the 3D world, as seen by the main camera:
 // how labels of world displays (a purchase zone's counter) are drawn with screen-space canvases.
 // The element takes the target's scale relative to its first one, so that it shrinks and grows
-// with it, and collapses while the target is inactive or behind the camera. Runs after the
+// with it, and collapses while the target is inactive or behind the camera, or while a screen
+// that covers the game is shown. Runs after the
 // per-frame calls, with the other followers. A label whose point is near or past an edge of the
 // screen is held inside it, a margin from each edge and clear of the HUD's band at the top.
 #include <glm/vec3.hpp>
