@@ -119,8 +119,9 @@ std::optional<glm::vec3> GuideMarker::AffordableRifleShop(int money) const {
 }
 
 void GuideMarker::LateUpdate() {
+    // Looked up again only when the one held is gone, since the lookup walks the scene.
     if (!_hunter)
-        if (AimingController* aiming = AimingController::Instance()) _hunter = &aiming->GetTransform();
+        if (engine::GameObject* hunter = GetWorld().FindWithTag("Player")) _hunter = &hunter->GetTransform();
     framework::DataManager* data = framework::DataManager::Instance();
     if (!_hunter || !data) {
         Hide();

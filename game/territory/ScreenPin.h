@@ -25,7 +25,8 @@ public:
         type.Field("_target", &ScreenPin::_target)
             .Field("_offset", &ScreenPin::_offset)
             .Field("_screenMargin", &ScreenPin::_screenMargin)
-            .Field("_topClearance", &ScreenPin::_topClearance);
+            .Field("_topClearance", &ScreenPin::_topClearance)
+            .Field("_hideOutsideRoom", &ScreenPin::_hideOutsideRoom);
     }
 
     void Start() override;
@@ -36,8 +37,9 @@ public:
     static void SetBottomClearance(float units) { _bottomClearance = units; }
 
 private:
-    /// Moves the element by the least that puts its rectangle inside the room left for it.
-    void KeepOnScreen();
+    /// Moves the element by the least that puts its rectangle inside the room left for it;
+    /// whether it had to move.
+    bool KeepOnScreen();
 
     engine::Ref<engine::Transform> _target;
     // Added to the target's world position.
@@ -45,6 +47,9 @@ private:
     // Canvas units kept free at the screen's edges, and below its top edge for the HUD.
     float _screenMargin = 16.f;
     float _topClearance = 0.f;
+    // A label that only means something beside its point (a stall's price) collapses where
+    // another would be held inside the room.
+    bool _hideOutsideRoom = false;
     static inline float _bottomClearance = 0.f;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;

@@ -302,6 +302,47 @@ TEST_F(SettingsPanelTest, StepButtonsSetSaveAndShowEachVolume) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+class ScreenPinTest : public ScreensFixture {
+protected:
+    /// A camera looking along +z at one point in view and one far to its right, labels held over
+    /// them, and a covering screen, hidden.
+    void Start() {
+        BootWithUi();
+        world->GetScreen().Resize(720, 1280);
+        Load(
+            R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+                {"id": "inView", "name": "InView"},
+                {"id": "aside", "name": "Aside", "position": [60, 0, 0]},
+                {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+                  {"name": "Held", "components": [{"type": "RectTransform", "_sizeDelta": [100, 40]},
+                    {"type": "ScreenPin", "_target": "@aside"}]},
+                  {"name": "Hidden", "components": [{"type": "RectTransform", "_sizeDelta": [100, 40]},
+                    {"type": "ScreenPin", "_target": "@aside", "_hideOutsideRoom": true}]},
+                  {"name": "Beside", "components": [{"type": "RectTransform", "_sizeDelta": [100, 40]},
+                    {"type": "ScreenPin", "_target": "@inView", "_hideOutsideRoom": true}]},
+                  {"name": "Cover", "active": false, "components": [{"type": "RectTransform"},
+                    {"type": "FullScreenPanel"}]}]})");
+        Frames(2);
+    }
+    float ScaleOf(const std::string& name) { return Named(name).GetTransform().LocalScale().x; }
+};
+
+TEST_F(ScreenPinTest, LabelsOverTheWorldHideOutsideTheirRoomWhenAskedAndWhileAScreenCoversTheGame) {
+    Start();
+    EXPECT_EQ(ScaleOf("Held"), 1.f) << "held inside the screen";
+    EXPECT_EQ(ScaleOf("Hidden"), 0.f) << "its point is off the screen";
+    EXPECT_EQ(ScaleOf("Beside"), 1.f);
+
+    Named("Cover").SetActive(true);
+    Frames(1);
+    for (const char* label : {"Held", "Hidden", "Beside"})
+        EXPECT_EQ(ScaleOf(label), 0.f) << label;
+    Named("Cover").SetActive(false);
+    Frames(1);
+    EXPECT_EQ(ScaleOf("Held"), 1.f);
+    EXPECT_EQ(ScaleOf("Beside"), 1.f);
+}
+
 class AreaUnlockedScreenTest : public ScreensFixture {
 protected:
     void StartMap() {
