@@ -63,6 +63,14 @@ void OcclusionFader::LateUpdate() {
     }
 }
 
+void OcclusionFader::OnDisable() {
+    for (Faded& faded : _faded) {
+        faded.tween.Kill();
+        if (faded.object) ApplyFade(faded.object->GetTransform(), 1.f);
+        faded = Faded{};
+    }
+}
+
 void OcclusionFader::MarkBlocking(engine::GameObject& object) {
     Faded* free = nullptr;
     for (Faded& faded : _faded) {
@@ -84,9 +92,9 @@ void OcclusionFader::FadeTo(int index, float goal) {
     Faded& faded = _faded[static_cast<size_t>(index)];
     faded.goal = goal;
     faded.tween.Kill();
-    engine::GameObject& object = *faded.object;
+    // Bound to the fader, which the callbacks reach; a faded object that goes reads as empty.
     faded.tween = engine::Tweens(GetWorld())
-                      .Float(object, faded.alpha, goal, _fadeDuration,
+                      .Float(*this, faded.alpha, goal, _fadeDuration,
                              [this, index](float alpha) {
                                  Faded& entry = _faded[static_cast<size_t>(index)];
                                  entry.alpha = alpha;

@@ -40,6 +40,8 @@ public:
     int FadedCount() const;
 
     void LateUpdate() override;
+    /// Everything faded is whole again at once: nothing is left see-through by a fader that stops.
+    void OnDisable() override;
 
 private:
     struct Faded {

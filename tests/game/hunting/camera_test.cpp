@@ -135,6 +135,16 @@ TEST_F(OcclusionFaderTest, SceneryBetweenTheCameraAndTheHunterFadesOutAndBackWhe
     EXPECT_FALSE(Fader().IsFading(*front));
 }
 
+TEST_F(OcclusionFaderTest, AFaderThatStopsLeavesNothingSeeThrough) {
+    Start();
+    ASSERT_FLOAT_EQ(FadeOf(*front), 0.3f);
+    Fader().SetEnabled(false);
+    EXPECT_EQ(FadeOf(*front), 1.f);
+    EXPECT_EQ(Fader().FadedCount(), 0);
+    RunFor(0.5);
+    EXPECT_EQ(FadeOf(*front), 1.f) << "no fade left running";
+}
+
 TEST_F(OcclusionFaderTest, AFadeThatTurnsBackStartsFromWhereItIs) {
     Start();
     Named("Hunter").GetTransform().SetPosition({10.f, 0.f, 0.f});
