@@ -10,13 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
+#include "framework/data/DataContainer.h"
+#include "framework/data/DataManager.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleShop.h"
 #include "game/hunting/RifleShopTrigger.h"
 #include "game/territory/ButcherShop.h"
 #include "game/territory/Chunk.h"
-#include "game/territory/SavedData.h"
 #include "game/territory/TriggerMoneyZone.h"
 
 namespace game {
