@@ -1,9 +1,12 @@
 #pragma once
 // Draws a mesh (a primitive or a mesh resource, see MeshData.h) with a material at its
 // object's transform. Renderers that share a mesh and a material are drawn together in one
-// instanced draw call.
+// instanced draw call. A renderer faded below full opacity (a run-time value, never saved) is
+// drawn blended with the transparent meshes, in one draw call with the other faded ones of its
+// mesh and lighting.
 //
 //   {"type": "MeshRenderer", "_mesh": "Box", "_material": {"_color": "#c0392b"}}
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -24,10 +27,14 @@ public:
     /// The material in use; null draws with Material::Default().
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    /// Opacity over the material's own, 0..1 (1, the default, draws as the material says).
+    float Fade() const { return _fade; }
+    void SetFade(float fade) { _fade = std::clamp(fade, 0.f, 1.f); }
 
 private:
     std::shared_ptr<const MeshData> _mesh;
     std::shared_ptr<Material> _material;
+    float _fade = 1.f;
 };
 
 }  // namespace engine

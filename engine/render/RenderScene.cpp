@@ -23,17 +23,24 @@ size_t RenderScene::BatchKeyHash::operator()(const BatchKey& key) const {
     return std::hash<uintptr_t>()((a * 31 + b) * 4 + key.flags);
 }
 
-RenderScene::BatchKey RenderScene::KeyOf(const MeshData* mesh, const Material& material) {
+bool MeshBatch::Transparent() const {
+    return faded || material->Transparent();
+}
+
+RenderScene::BatchKey RenderScene::KeyOf(const MeshData* mesh, const Material& material, bool faded) {
     if (material.Transparent()) return {mesh, &material, 0};
-    return {mesh, nullptr, (material.Lit() ? 1u : 0u) | (material.CastShadows() ? 2u : 0u)};
+    return {mesh, nullptr,
+            (material.Lit() ? 1u : 0u) | (material.CastShadows() ? 2u : 0u) | (faded ? 4u : 0u)};
 }
 
 void RenderScene::AddInstance(const std::shared_ptr<const MeshData>& mesh,
-                              std::shared_ptr<const Material> material, const glm::mat4& model) {
-    const BatchKey key = KeyOf(mesh.get(), *material);
-    const glm::vec4 color = material->GetColor().ToVec4();
+                              std::shared_ptr<const Material> material, const glm::mat4& model, float fade) {
+    const bool faded = fade < 1.f && !material->Transparent();
+    const BatchKey key = KeyOf(mesh.get(), *material, faded);
+    glm::vec4 color = material->GetColor().ToVec4();
+    color.a *= fade;
     auto [it, added] = _batchIndex.try_emplace(key, _batches.size());
-    if (added) _batches.push_back({mesh, std::move(material), {}});
+    if (added) _batches.push_back({mesh, std::move(material), faded, {}});
     MeshBatch& batch = _batches[it->second];
     const MeshBounds& bounds = batch.mesh->Bounds();
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -66,7 +73,7 @@ void RenderScene::Collect(World& world) {
                     std::shared_ptr<const Material> material = renderer.GetMaterial();
                     if (!material) material = Material::Default();
                     AddInstance(renderer.Mesh(), std::move(material),
-                                object.GetTransform().LocalToWorldMatrix());
+                                object.GetTransform().LocalToWorldMatrix(), renderer.Fade());
                 } else if (type == typeid(Camera)) {
                     if (!_camera && object.CompareTag("MainCamera"))
                         _camera = static_cast<Camera*>(component.get());
@@ -88,7 +95,7 @@ void RenderScene::Collect(World& world) {
     std::erase_if(_batches, [](const MeshBatch& b) { return b.instances.empty(); });
     _batchIndex.clear();
     for (size_t i = 0; i < _batches.size(); ++i)
-        _batchIndex.emplace(KeyOf(_batches[i].mesh.get(), *_batches[i].material), i);
+        _batchIndex.emplace(KeyOf(_batches[i].mesh.get(), *_batches[i].material, _batches[i].faded), i);
 }
 
 void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
@@ -127,7 +134,7 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
     const Frustum frustum(viewProjection);
     for (const MeshBatch& batch : _batches) {
         const size_t first = _instances.size();
-        if (batch.material->Transparent()) {
+        if (batch.Transparent()) {
             _sorted.clear();
             for (const MeshInstance& instance : batch.instances)
                 if (frustum.Intersects(instance.center, instance.radius))

@@ -8,6 +8,8 @@
 // Opaque batches group by mesh and the material's lit and shadow flags, each instance carrying
 // its material's colour, so that all the scenery of one shape is one draw call whatever its
 // colours. Transparent batches group by mesh and material, as their draw order depends on it.
+// Opaque renderers faded below full opacity are drawn blended with the transparent ones, grouped
+// as the opaque ones are (by mesh and flags), each instance carrying its faded colour.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,7 +41,12 @@ struct MeshBatch {
     /// The material of the first instance; all instances share its lit, transparent and shadow
     /// flags (and, when transparent, the material itself).
     std::shared_ptr<const Material> material;
+    /// Opaque materials drawn faded: blended, with the transparent batches.
+    bool faded = false;
     std::vector<MeshInstance> instances;
+
+    /// Drawn blended after the opaque scene.
+    bool Transparent() const;
 };
 
 /// One instance as the renderer uploads it: model matrix columns, then the colour.
@@ -71,9 +78,10 @@ public:
     /// first seen, instances in hierarchy order.
     void Collect(World& world);
     /// Adds one instance to the batch of its mesh and material (after Collect, for shapes that
-    /// come from elsewhere than mesh renderers).
+    /// come from elsewhere than mesh renderers), its colour's alpha times `fade`; an opaque
+    /// material with a fade below 1 goes to the faded batch of its mesh and flags.
     void AddInstance(const std::shared_ptr<const MeshData>& mesh, std::shared_ptr<const Material> material,
-                     const glm::mat4& model);
+                     const glm::mat4& model, float fade = 1.f);
 
     /// Culls the batches for one frame: the shadow casters inside `lightViewProjection`'s
     /// volume (when given), one run per mesh; the opaque instances inside the view, one run per
@@ -111,7 +119,7 @@ private:
     struct BatchKeyHash {
         size_t operator()(const BatchKey& key) const;
     };
-    static BatchKey KeyOf(const MeshData* mesh, const Material& material);
+    static BatchKey KeyOf(const MeshData* mesh, const Material& material, bool faded);
 
     std::vector<MeshBatch> _batches;
     std::unordered_map<BatchKey, size_t, BatchKeyHash> _batchIndex;

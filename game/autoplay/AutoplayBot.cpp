@@ -192,8 +192,7 @@ bool AutoplayBot::Bind() {
         auto* volume = butcher->GetComponent<engine::Collider>();
         if (!volume) continue;
         _butchers.emplace_back(volume);
-        const ExchangeProperties* exchange = butcher->MeatExchange();
-        if (exchange && _exchangeRate == 0) _exchangeRate = exchange->MoneyForOneMeatPoint();
+        if (_exchangeRate == 0) _exchangeRate = butcher->Rate();
     }
 
     _shop = RifleShop::Instance();

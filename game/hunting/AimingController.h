@@ -49,6 +49,8 @@ public:
     Animal* ClosestTarget() const { return _closestTarget.Get(); }
     /// Seconds aimed at the target since the last shot.
     float AimTime() const { return _timer; }
+    /// The rifles the hunter carries, one a type, in list order.
+    const std::vector<engine::Ref<Rifle>>& Rifles() const { return _rifles; }
 
     /// Deactivates the current rifle, takes the first one of `type` and saves the type; the new
     /// rifle is shown by ChangeWeapon, which the shop's second event brings. A type that no

@@ -25,7 +25,9 @@
 #include "game/hunting/CameraFollower.h"
 #include "game/hunting/Loot.h"
 #include "game/hunting/LootController.h"
+#include "game/hunting/MeatStack.h"
 #include "game/hunting/MovementController.h"
+#include "game/hunting/OcclusionFader.h"
 #include "game/hunting/RangeZone.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleProperties.h"
@@ -43,6 +45,8 @@ void RegisterHuntingTypes(engine::TypeRegistry& registry) {
     registry.RegisterAsset<AspectRatio>("AspectRatio");
     registry.RegisterAsset<CameraAspect>("CameraAspect");
     registry.RegisterComponent<MovementController>("MovementController");
+    registry.RegisterComponent<MeatStack>("MeatStack");
+    registry.RegisterComponent<OcclusionFader>("OcclusionFader");
     registry.RegisterComponent<CameraFollower>("CameraFollower");
     registry.RegisterComponent<BillBoard>("BillBoard");
     registry.RegisterComponent<AimingController>("AimingController");

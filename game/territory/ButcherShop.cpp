@@ -30,6 +30,10 @@ void ButcherShop::Start() {
     _meatQueue.assign(_meatList.begin(), _meatList.end());
 }
 
+int ButcherShop::Rate() const {
+    return _meatExchangeProps ? std::max(_meatExchangeProps->MoneyForOneMeatPoint(), 0) : 0;
+}
+
 void ButcherShop::OnTriggerEnter(engine::Collider& other) {
     if (!_follower) _follower = &other.GetTransform();
     framework::DataContainer& data = SavedData();

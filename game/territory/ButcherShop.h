@@ -37,8 +37,8 @@ public:
 
     /// The transform that meat flies from and money flies to; none before the first entry.
     engine::Transform* Follower() const { return _follower.Get(); }
-    /// The rate at which meat becomes money; none when unset.
-    const ExchangeProperties* MeatExchange() const { return _meatExchangeProps.get(); }
+    /// Money paid for one meat point: the exchange rate, none when it is below zero or unset.
+    int Rate() const;
     /// Meat points sold by the last exchange.
     float MeatCollected() const { return _meatCollected; }
     /// Pooled objects free for a flight.

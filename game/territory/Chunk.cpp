@@ -25,8 +25,9 @@ void EaseBy(engine::TweenHandle& tween, const engine::AnimationCurve& curve) {
 std::string Chunk::Key() const {
     return engine::EnumToString(_chunkID);
 }
-std::string Chunk::ProgressKey() const {
-    return Key() + "_progress";
+const std::string& Chunk::ProgressKey() const {
+    if (_progressKey.empty()) _progressKey = Key() + "_progress";
+    return _progressKey;
 }
 
 bool Chunk::Activated() const {

@@ -65,7 +65,9 @@ public:
 
 private:
     std::string Key() const;
-    std::string ProgressKey() const;
+    /// Built once: the progress is read every frame by the labels and the guide, and the key is
+    /// too long to be kept without the heap.
+    const std::string& ProgressKey() const;
 
     int _price = 0;
     engine::AnimationCurve _curve;
@@ -77,6 +79,7 @@ private:
     engine::Ref<Spawner> _spawner;
     float _radius = 25.f;
     game::ChunkID _chunkID = game::ChunkID::Main;
+    mutable std::string _progressKey;
 
     int _moneyProgress = 0;
     int _previousProgress = 0;

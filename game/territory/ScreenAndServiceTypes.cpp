@@ -4,6 +4,7 @@
 #include "game/territory/AnalyticsManager.h"
 #include "game/territory/AreaUnlockedScreen.h"
 #include "game/territory/CameraShake.h"
+#include "game/territory/FullScreenPanel.h"
 #include "game/territory/GameFeedback.h"
 #include "game/territory/LoseScreen.h"
 #include "game/territory/MoveHint.h"
@@ -29,6 +30,7 @@ void RegisterScreenAndServiceTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<PauseMenu>("PauseMenu");
     registry.RegisterComponent<GameFeedback>("GameFeedback");
     registry.RegisterComponent<MoveHint>("MoveHint");
+    registry.RegisterComponent<FullScreenPanel>("FullScreenPanel");
     registry.RegisterComponent<ZoneShortfallLabel>("ZoneShortfallLabel");
     registry.RegisterComponent<AreaUnlockedScreen>("AreaUnlockedScreen");
     registry.RegisterComponent<Services>("Services");

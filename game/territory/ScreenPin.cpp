@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "game/territory/FullScreenPanel.h"
 
 namespace game {
 
@@ -24,7 +25,8 @@ void ScreenPin::LateUpdate() {
     // Looked up again only when the one held is gone, since the lookup walks the scene.
     if (!_camera) _camera = engine::Camera::Main(GetWorld());
     const engine::Camera* camera = _camera.Get();
-    if (!camera || !_rect || !_target->GetGameObject().ActiveInHierarchy()) {
+    if (!camera || !_rect || !_target->GetGameObject().ActiveInHierarchy() ||
+        FullScreenPanel::AnyShown(GetWorld())) {
         own.SetLocalScale(glm::vec3(0.f));
         return;
     }
@@ -35,10 +37,10 @@ void ScreenPin::LateUpdate() {
     }
     _rect->SetAnchoredPosition(_rect->AnchoredPositionAtWindowPoint({screen.x, screen.y}));
     own.SetLocalScale(glm::vec3(_target->LossyScale().x / _referenceScale));
-    KeepOnScreen();
+    if (KeepOnScreen() && _hideOutsideRoom) own.SetLocalScale(glm::vec3(0.f));
 }
 
-void ScreenPin::KeepOnScreen() {
+bool ScreenPin::KeepOnScreen() {
     const engine::UiLayout layout = _rect->Layout();
     const engine::UiRect& rect = layout.rect;
     const glm::vec2 a = layout.ToWindow(rect.min);
@@ -58,9 +60,10 @@ void ScreenPin::KeepOnScreen() {
         else if (high[axis] > roomHigh[axis])
             shift[axis] = roomHigh[axis] - high[axis];
     }
-    if (shift == glm::vec2(0.f) || scale <= 0.f) return;
+    if (shift == glm::vec2(0.f) || scale <= 0.f) return false;
     // Window pixels run down the screen; canvas units run up it.
     _rect->SetAnchoredPosition(_rect->AnchoredPosition() + glm::vec2(shift.x, -shift.y) / scale);
+    return true;
 }
 
 }  // namespace game

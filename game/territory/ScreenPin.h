@@ -2,7 +2,8 @@
 // Holds the UI element on its object over a point of the 3D world, as seen by the main camera:
 // how labels of world displays (a purchase zone's counter) are drawn with screen-space canvases.
 // The element takes the target's scale relative to its first one, so that it shrinks and grows
-// with it, and collapses while the target is inactive or behind the camera. Runs after the
+// with it, and collapses while the target is inactive or behind the camera, or while a screen
+// that covers the game is shown. Runs after the
 // per-frame calls, with the other followers. A label whose point is near or past an edge of the
 // screen is held inside it, a margin from each edge and clear of the HUD's band at the top.
 #include <glm/vec3.hpp>
@@ -24,7 +25,8 @@ public:
         type.Field("_target", &ScreenPin::_target)
             .Field("_offset", &ScreenPin::_offset)
             .Field("_screenMargin", &ScreenPin::_screenMargin)
-            .Field("_topClearance", &ScreenPin::_topClearance);
+            .Field("_topClearance", &ScreenPin::_topClearance)
+            .Field("_hideOutsideRoom", &ScreenPin::_hideOutsideRoom);
     }
 
     void Start() override;
@@ -35,8 +37,9 @@ public:
     static void SetBottomClearance(float units) { _bottomClearance = units; }
 
 private:
-    /// Moves the element by the least that puts its rectangle inside the room left for it.
-    void KeepOnScreen();
+    /// Moves the element by the least that puts its rectangle inside the room left for it;
+    /// whether it had to move.
+    bool KeepOnScreen();
 
     engine::Ref<engine::Transform> _target;
     // Added to the target's world position.
@@ -44,6 +47,9 @@ private:
     // Canvas units kept free at the screen's edges, and below its top edge for the HUD.
     float _screenMargin = 16.f;
     float _topClearance = 0.f;
+    // A label that only means something beside its point (a stall's price) collapses where
+    // another would be held inside the room.
+    bool _hideOutsideRoom = false;
     static inline float _bottomClearance = 0.f;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;

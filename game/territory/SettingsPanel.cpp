@@ -1,5 +1,9 @@
 #include "game/territory/SettingsPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "framework/audio/AudioContainerExtensions.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioSettingsManager.h"
@@ -11,45 +15,114 @@ namespace {
 
 constexpr float kOn = 1.f;
 constexpr float kOff = 0.f;
+constexpr int kStepsPerVolume = 10;
+
+framework::IAudioGroup* MusicGroup() {
+    framework::IAudioGroupManager* groups = framework::AudioGroupManager::Instance();
+    return groups ? groups->MusicGroup() : nullptr;
+}
 
 }  // namespace
+
+float SettingsPanel::SteppedVolume(float volume, int steps) {
+    if (std::isnan(volume)) volume = kOn;
+    const float tenths =
+        std::round(std::clamp(volume, kOff, kOn) * kStepsPerVolume) + static_cast<float>(steps);
+    return std::clamp(tenths, 0.f, static_cast<float>(kStepsPerVolume)) / kStepsPerVolume;
+}
+
+std::string SettingsPanel::VolumeText(float volume) {
+    return std::to_string(static_cast<int>(std::lround(SteppedVolume(volume, 0) * 100.f))) + "%";
+}
 
 void SettingsPanel::Start() {
     _openHandler = _openButton->OnClick().Add([this] { Open(); });
     _closeHandler = _closeButton->OnClick().Add([this] { Close(); });
-    _musicSwitch->SwitchOn.Add([] { SetMusic(true); });
-    _musicSwitch->SwitchOff.Add([] { SetMusic(false); });
-    _soundSwitch->SwitchOn.Add([] { SetSound(true); });
-    _soundSwitch->SwitchOff.Add([] { SetSound(false); });
+    _musicSwitch->SwitchOn.Add([this] {
+        SetMusic(kOn);
+        ShowPercentages();
+    });
+    _musicSwitch->SwitchOff.Add([this] {
+        SetMusic(kOff);
+        ShowPercentages();
+    });
+    _soundSwitch->SwitchOn.Add([this] {
+        SetSound(kOn);
+        ShowPercentages();
+    });
+    _soundSwitch->SwitchOff.Add([this] {
+        SetSound(kOff);
+        ShowPercentages();
+    });
+    const std::array<engine::Button*, 4> steps{_musicDown.Get(), _musicUp.Get(), _soundDown.Get(),
+                                               _soundUp.Get()};
+    const std::array<std::function<void()>, 4> actions{[this] { StepMusic(-1); }, [this] { StepMusic(1); },
+                                                       [this] { StepSound(-1); }, [this] { StepSound(1); }};
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i]) _stepHandlers[i] = steps[i]->OnClick().Add(actions[i]);
     Close();
 }
 
 void SettingsPanel::OnDestroy() {
     if (engine::Button* button = _openButton.Get()) button->OnClick().Remove(_openHandler);
     if (engine::Button* button = _closeButton.Get()) button->OnClick().Remove(_closeHandler);
+    const std::array<engine::Button*, 4> steps{_musicDown.Get(), _musicUp.Get(), _soundDown.Get(),
+                                               _soundUp.Get()};
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i]) steps[i]->OnClick().Remove(_stepHandlers[i]);
 }
 
 void SettingsPanel::Open() {
     // Activated first: a switch finds its parts (and resets itself) when it first wakes.
     _panel->SetActive(true);
-    const framework::DataContainer& saved =
-        engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
-    _musicSwitch->Setup(saved.MusicVolume() > 0.f);
-    _soundSwitch->Setup(saved.MasterVolume() > 0.f);
+    ShowVolumes();
 }
 
 void SettingsPanel::Close() {
     _panel->SetActive(false);
 }
 
-void SettingsPanel::SetMusic(bool on) {
-    framework::IAudioGroupManager* groups = framework::AudioGroupManager::Instance();
-    framework::AudioContainerExtensions::SetVolume(groups ? groups->MusicGroup() : nullptr, on ? kOn : kOff);
+void SettingsPanel::ShowVolumes() {
+    const framework::DataContainer& saved =
+        engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
+    _musicSwitch->Setup(saved.MusicVolume() > 0.f);
+    _soundSwitch->Setup(saved.MasterVolume() > 0.f);
+    ShowPercentages();
 }
 
-void SettingsPanel::SetSound(bool on) {
-    framework::AudioContainerExtensions::SetVolume(framework::AudioSettingsManager::Instance(),
-                                                   on ? kOn : kOff);
+void SettingsPanel::ShowPercentages() {
+    const framework::DataContainer& saved =
+        engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
+    if (_musicValue) _musicValue->SetText(VolumeText(saved.MusicVolume()));
+    if (_soundValue) _soundValue->SetText(VolumeText(saved.MasterVolume()));
+}
+
+void SettingsPanel::StepMusic(int steps) {
+    SetMusic(SteppedVolume(MusicVolume(), steps));
+    ShowVolumes();
+}
+
+void SettingsPanel::StepSound(int steps) {
+    SetSound(SteppedVolume(SoundVolume(), steps));
+    ShowVolumes();
+}
+
+float SettingsPanel::MusicVolume() {
+    framework::IAudioGroup* music = MusicGroup();
+    return music ? music->Settings().Volume() : kOn;
+}
+
+float SettingsPanel::SoundVolume() {
+    framework::IAudioSettingsManager* master = framework::AudioSettingsManager::Instance();
+    return master ? master->Settings().Volume() : kOn;
+}
+
+void SettingsPanel::SetMusic(float volume) {
+    framework::AudioContainerExtensions::SetVolume(MusicGroup(), volume);
+}
+
+void SettingsPanel::SetSound(float volume) {
+    framework::AudioContainerExtensions::SetVolume(framework::AudioSettingsManager::Instance(), volume);
 }
 
 }  // namespace game

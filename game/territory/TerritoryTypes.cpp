@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/territory/BorderFence.h"
+#include "game/territory/ButcherRateLabel.h"
 #include "game/territory/ButcherShop.h"
 #include "game/territory/CarProps.h"
 #include "game/territory/CarUIProps.h"
@@ -12,6 +13,7 @@
 #include "game/territory/ChunkManager.h"
 #include "game/territory/ChunkProgressCounter.h"
 #include "game/territory/ExchangeProperties.h"
+#include "game/territory/GuideMarker.h"
 #include "game/territory/MoneyFeedbackUI.h"
 #include "game/territory/RentalShop.h"
 #include "game/territory/RentalTrigger.h"
@@ -32,6 +34,8 @@ void RegisterTerritoryTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<TriggerMoneyZone>("TriggerMoneyZone");
     registry.RegisterComponent<ScreenPin>("ScreenPin");
     registry.RegisterComponent<ButcherShop>("ButcherShop");
+    registry.RegisterComponent<ButcherRateLabel>("ButcherRateLabel");
+    registry.RegisterComponent<GuideMarker>("GuideMarker");
     registry.RegisterComponent<Spawner>("Spawner");
     registry.RegisterComponent<BorderFence>("BorderFence");
     registry.RegisterAsset<ExchangeProperties>("ExchangeProperties");

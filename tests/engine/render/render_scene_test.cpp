@@ -9,6 +9,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GroundProjector.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderTypes.h"
@@ -92,6 +93,43 @@ TEST(RenderScene, OpaqueColoursShareABatchAndTransparentMaterialsKeepTheirOwn) {
     EXPECT_EQ(lit.instances[1].color, glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(scene.Batches()[3].instances.size(), 2u);
     EXPECT_EQ(scene.Batches()[3].material, pane);
+}
+
+// Faded scenery is blended with the transparent meshes but still batched by mesh and lighting
+// whatever its colours, and goes back to its opaque batch once it is whole again.
+TEST(RenderScene, FadedRenderersShareOneBlendedBatchPerMeshAndKeepTheirShadows) {
+    World world;
+    world.GetScreen().Resize(400, 400);
+    Camera& camera = AddCamera(world, {0, 0, 0});
+    auto green = std::make_shared<Material>(Color{0, 1, 0, 1});
+    auto brown = std::make_shared<Material>(Color{0.5f, 0.3f, 0, 1});
+    AddMesh(world, "Box", {0, 0, 10}, green);
+    MeshRenderer& near = AddMesh(world, "Box", {0, 0, 8}, green);
+    MeshRenderer& far = AddMesh(world, "Box", {0, 0, 12}, brown);
+    near.SetFade(0.25f);
+    far.SetFade(0.5f);
+
+    RenderScene scene;
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 2u);
+    const glm::mat4 view = camera.ProjectionMatrix() * camera.ViewMatrix();
+    const glm::mat4 light = glm::ortho(-50.f, 50.f, -50.f, 50.f, -50.f, 50.f);
+    scene.Cull(view, {0, 0, 0}, &light);
+    ASSERT_EQ(scene.OpaqueDraws().size(), 1u);
+    EXPECT_EQ(scene.OpaqueDraws()[0].count, 1u);
+    ASSERT_EQ(scene.TransparentDraws().size(), 1u) << "one draw call for both colours";
+    const DrawRun& run = scene.TransparentDraws()[0];
+    ASSERT_EQ(run.count, 2u);
+    EXPECT_EQ(scene.Instances()[run.first].color, glm::vec4(0.5f, 0.3f, 0, 0.5f)) << "far first";
+    EXPECT_EQ(scene.Instances()[run.first + 1].color, glm::vec4(0, 1, 0, 0.25f));
+    EXPECT_EQ(scene.ShadowCasterCount(), 3) << "faded scenery still casts its shadow";
+
+    near.SetFade(1.f);
+    far.SetFade(1.f);
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 1u);
+    EXPECT_FALSE(scene.Batches()[0].Transparent());
+    EXPECT_EQ(scene.Batches()[0].instances.size(), 3u);
 }
 
 TEST(RenderScene, CullKeepsWhatTheViewAndTheLightSeeInOneInstanceList) {

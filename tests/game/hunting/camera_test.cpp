@@ -1,7 +1,11 @@
+#include <vector>
+
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/BillBoard.h"
 #include "game/hunting/CameraFollower.h"
+#include "game/hunting/OcclusionFader.h"
 #include "tests/game/hunting/HuntingFixture.h"
 
 namespace game::test {
@@ -81,6 +85,83 @@ TEST_F(CameraTest, ABillBoardFacesTheWayTheCameraLooks) {
     Frames(1);
     const glm::vec3 camera = Named("Main Camera").GetTransform().Forward();
     EXPECT_NEAR(glm::distance(Named("Sign").GetTransform().Forward(), camera), 0.f, 1e-4f);
+}
+
+class OcclusionFaderTest : public HuntingFixture {
+protected:
+    /// The hunter at the origin, the camera behind and above him, and pines in front of him
+    /// (between him and the camera), beside that line and behind him.
+    void Start() {
+        Boot();
+        Load(HunterScene() + R"(,
+          {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 11, -9], "rotation": [50, 0, 0],
+           "components": [{"type": "Camera", "_fieldOfView": 40},
+                          {"type": "OcclusionFader", "_target": "@hunter", "_layerMask": 1024}]})");
+        front = &Spawn("PineTree", {0.f, 0.f, -2.f});
+        beside = &Spawn("PineTree", {5.f, 0.f, -2.f});
+        behind = &Spawn("PineTree", {0.f, 0.f, 3.f});
+        RunFor(0.5);
+    }
+    /// The fade of every mesh under `object`, which must all agree.
+    static float FadeOf(const engine::GameObject& object) {
+        std::vector<engine::MeshRenderer*> renderers = object.GetComponentsInChildren<engine::MeshRenderer>();
+        EXPECT_FALSE(renderers.empty());
+        for (const engine::MeshRenderer* renderer : renderers)
+            EXPECT_EQ(renderer->Fade(), renderers.front()->Fade()) << object.Name();
+        return renderers.front()->Fade();
+    }
+    OcclusionFader& Fader() { return Get<OcclusionFader>("Main Camera"); }
+
+    engine::GameObject* front = nullptr;
+    engine::GameObject* beside = nullptr;
+    engine::GameObject* behind = nullptr;
+};
+
+TEST_F(OcclusionFaderTest, SceneryBetweenTheCameraAndTheHunterFadesOutAndBackWhenTheViewClears) {
+    Start();
+    EXPECT_FLOAT_EQ(FadeOf(*front), 0.3f);
+    EXPECT_TRUE(Fader().IsFading(*front));
+    EXPECT_EQ(FadeOf(*beside), 1.f);
+    EXPECT_EQ(FadeOf(*behind), 1.f) << "what stands behind the hunter hides nothing";
+    EXPECT_EQ(FadeOf(Named("Hunter")), 1.f);
+    EXPECT_EQ(Fader().FadedCount(), 1);
+
+    // The hunter walks past the tree: it comes back whole and frees its place.
+    Named("Hunter").GetTransform().SetPosition({10.f, 0.f, 0.f});
+    Named("Main Camera").GetTransform().SetPosition({10.f, 11.f, -9.f});
+    RunFor(0.5);
+    EXPECT_EQ(FadeOf(*front), 1.f);
+    EXPECT_EQ(Fader().FadedCount(), 0);
+    EXPECT_FALSE(Fader().IsFading(*front));
+}
+
+TEST_F(OcclusionFaderTest, AFaderThatStopsLeavesNothingSeeThrough) {
+    Start();
+    ASSERT_FLOAT_EQ(FadeOf(*front), 0.3f);
+    Fader().SetEnabled(false);
+    EXPECT_EQ(FadeOf(*front), 1.f);
+    EXPECT_EQ(Fader().FadedCount(), 0);
+    RunFor(0.5);
+    EXPECT_EQ(FadeOf(*front), 1.f) << "no fade left running";
+}
+
+TEST_F(OcclusionFaderTest, AFadeThatTurnsBackStartsFromWhereItIs) {
+    Start();
+    Named("Hunter").GetTransform().SetPosition({10.f, 0.f, 0.f});
+    Named("Main Camera").GetTransform().SetPosition({10.f, 11.f, -9.f});
+    Frames(6);  // a tenth of a second of the quarter-second fade back
+    const float midway = FadeOf(*front);
+    EXPECT_GT(midway, 0.3f);
+    EXPECT_LT(midway, 1.f);
+    Named("Hunter").GetTransform().SetPosition({0.f, 0.f, 0.f});
+    Named("Main Camera").GetTransform().SetPosition({0.f, 11.f, -9.f});
+    Frames(1);
+    const float turned = FadeOf(*front);
+    EXPECT_LT(turned, 0.8f) << "no jump to whole before fading again";
+    Frames(1);
+    EXPECT_LT(FadeOf(*front), turned);
+    RunFor(0.5);
+    EXPECT_FLOAT_EQ(FadeOf(*front), 0.3f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/hunting/Animal.h"
 #include "game/hunting/LootController.h"
+#include "game/hunting/MeatStack.h"
 #include "game/hunting/WanderAI.h"
 #include "tests/game/hunting/HuntingFixture.h"
 
@@ -119,6 +120,31 @@ TEST_F(LootTest, ActivationPutsEveryPieceAway) {
     ASSERT_GT(ActivePieces(chicken), 0);
     chicken.Activate();
     EXPECT_EQ(ActivePieces(chicken), 0);
+}
+
+// The meat carried shows on the hunter's back: a piece a share of ten points, up to the stack's
+// six, each popping in at full size.
+TEST_F(LootTest, TheCarriedMeatStacksOnTheHuntersBackUpToItsPieces) {
+    Boot();
+    Load(Hud() + "," + HunterScene());
+    const MeatStack& stack = Get<MeatStack>("MeatStack");
+    const auto shown = [this] {
+        int count = 0;
+        for (engine::Transform* piece : Named("MeatStack").GetTransform().Children())
+            if (piece->GetGameObject().ActiveSelf()) ++count;
+        return count;
+    };
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 1},      {10, 1}, {34, 4},
+                                         {60, 6}, {100000, 6}, {-5, 0}, {20, 2}};
+    for (const auto& [meat, pieces] : cases) {
+        Data().SetMeat(meat);
+        RunFor(0.3);
+        EXPECT_EQ(shown(), pieces) << meat << " meat";
+        EXPECT_EQ(stack.Shown(), pieces);
+    }
+    EXPECT_EQ(Named("Meat 1").GetTransform().LocalScale(), glm::vec3(1.f)) << "grown to full size";
+    EXPECT_EQ(MeatStack::VisiblePieces(25, 0, 6), 6) << "a share of nothing counts as one point";
+    EXPECT_EQ(MeatStack::VisiblePieces(25, 10, 0), 0);
 }
 
 }  // namespace

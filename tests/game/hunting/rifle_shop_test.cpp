@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundProjector.h"
 #include "engine/tween/NumberFormat.h"
@@ -13,6 +14,7 @@
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleUiProps.h"
+#include "game/territory/GuideMarker.h"
 #include "game/territory/UIManager.h"
 #include "tests/game/hunting/HuntingFixture.h"
 #include "tests/game/territory/TerritoryFixture.h"
@@ -447,6 +449,34 @@ TEST_F(RifleShopPrefabTest, WalkingInOpensTheShopWhoseButtonsPageBuyEquipAndClos
     EXPECT_FALSE(shop.IsInShop());
     for (const auto& line : log.Lines())
         ADD_FAILURE() << line.text;
+}
+
+TEST_F(RifleShopPrefabTest, TheGuideLeadsToTheShopWhileARifleNotOwnedIsAffordableUntilOneIsBought) {
+    Boot();
+    const int opticPrice = world->GetResources().Load<RifleProperties>("OpticRifle")->Price();
+    Data().SetMoney(opticPrice - 1);
+    Load(Hud() + "," + MainCamera() + R"(, {"prefab": "RifleShop", "position": [6, 0, 6]},
+         {"name": "Guide", "components": [{"type": "GuideMarker", "_arrow": "@arrow", "_pin": "@pin"}],
+          "children": [{"id": "arrow", "name": "Arrow"}, {"id": "pin", "name": "Pin"}]},)" +
+         HunterScene());
+    Frames(2);
+    GuideMarker& guide = Get<GuideMarker>("Guide");
+    EXPECT_EQ(guide.Current(), GuideMarker::Lead::None)
+        << "the default rifle is owned; the optic is short by 1";
+
+    Data().SetMoney(opticPrice);
+    Frames(1);
+    ASSERT_EQ(guide.Current(), GuideMarker::Lead::Rifle);
+    EXPECT_EQ(guide.Destination(), Named("Shop Spot").GetTransform().Position());
+    EXPECT_TRUE(Named("Pin").ActiveSelf());
+
+    engine::Preferences::Of(*world).SetInt("OpticRifle", 1);  // bought, as the shop stores it
+    Frames(1);
+    EXPECT_EQ(engine::Preferences::Of(*world).GetInt(GuideMarker::RifleKey), 1);
+    Data().SetMoney(1000000);
+    Frames(1);
+    EXPECT_EQ(guide.Current(), GuideMarker::Lead::None) << "once a rifle is bought the lead never comes back";
+    EXPECT_FALSE(Named("Pin").ActiveSelf());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Text.h"
+#include "game/territory/ButcherRateLabel.h"
 #include "game/territory/ButcherShop.h"
 #include "game/territory/MoneyFeedbackUI.h"
 #include "game/territory/UIManager.h"
@@ -173,6 +174,22 @@ TEST_F(ButcherTest, ReenteringWithoutNewMeatLeavesTheRunningAnimation) {
     EXPECT_EQ(Data().Money(), 50);
     EXPECT_EQ(shop.MeatCollected(), 5.f);
     EXPECT_TRUE(shop.MoneyObjects()[0]->ActiveSelf()) << "still running";
+}
+
+// The stall's label reads the shop's own rate; a rate below zero, which the sale treats as
+// none, reads as none.
+TEST_F(ButcherTest, TheStallShowsWhatOneMeatPointSellsFor) {
+    Start(0, 0, -4);
+    Load(R"({"name": "Rate", "id": "rate", "components": [{"type": "RectTransform"}, {"type": "Text"},
+              {"type": "ButcherRateLabel", "_shop": "@stall", "_label": "@rate"}]},
+            {"name": "Stall", "id": "stall", "components": [{"type": "ButcherShop",
+              "_meatExchangeProps": "Exchange", "_moneyTemplate": "prefab:Coin", "_meatTemplate": "prefab:Steak"}]})");
+    Frames(1);
+    EXPECT_EQ(Get<engine::Text>("Rate").GetText(), "= 0");
+
+    const std::pair<int, std::string> cases[] = {{10, "= 10"}, {1500, "= 1,500"}, {2500000, "= 2.5M"}};
+    for (const auto& [rate, text] : cases)
+        EXPECT_EQ(ButcherRateLabel::Format(rate), text);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkProgressCounter.h"
+#include "game/territory/GuideMarker.h"
 #include "tests/game/hunting/HuntingFixture.h"
 #include "tests/game/territory/TerritoryFixture.h"
 
@@ -347,6 +348,88 @@ TEST_F(PurchaseZoneTest, ProgressPaidIntoALockedChunkSurvivesARestart) {
 
 /// A zone and its counter as the game scene places them, with the game's hunter, pictures and
 /// fonts: north of Main, the counter's panel sliding along the border between x = 1 and 7.
+class GuideMarkerTest : public PurchaseZoneTest {
+protected:
+    /// The zone's scene with two butchers, a near one east of the hunter and a far one west,
+    /// and the guide; `saved` keys are stored first, as an earlier run would have left them.
+    void StartGuide(int money, int meat, std::initializer_list<const char*> saved = {}) {
+        assets.Resource("Exchange", R"({"type": "ExchangeProperties", "_moneyForOneMeatPoint": 2})");
+        Boot();
+        for (const char* key : saved)
+            Store().SetInt(key, 1);
+        Data().SetMoney(money);
+        Data().SetMeat(meat);
+        Load(ZoneObjects({}) + R"(,
+          {"name": "Near Butcher", "position": [10, 0, 5], "components": [{"type": "ButcherShop",
+            "_meatExchangeProps": "Exchange", "_moneyTemplate": "prefab:Coin", "_meatTemplate": "prefab:Coin"}]},
+          {"name": "Far Butcher", "position": [-30, 0, 5], "components": [{"type": "ButcherShop",
+            "_meatExchangeProps": "Exchange", "_moneyTemplate": "prefab:Coin", "_meatTemplate": "prefab:Coin"}]},
+          {"name": "Guide", "components": [{"type": "GuideMarker", "_arrow": "@arrow", "_pin": "@pin"}],
+           "children": [{"id": "arrow", "name": "Arrow"}, {"id": "pin", "name": "Pin"}]})");
+        Frames(1, kStep);
+    }
+    GuideMarker& Guide() { return Get<GuideMarker>("Guide"); }
+    bool Shown(const char* part) { return Named(part).ActiveSelf(); }
+};
+
+TEST_F(GuideMarkerTest, LeadsToTheNearestButcherWithMeatThenToAnAreaThePlayerCanPay) {
+    StartGuide(0, 0);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    EXPECT_FALSE(Shown("Arrow"));
+    EXPECT_FALSE(Shown("Pin"));
+
+    Data().SetMeat(12);
+    Frames(1, kStep);
+    ASSERT_EQ(Guide().Current(), GuideMarker::Lead::Butcher);
+    EXPECT_EQ(Guide().Destination(), glm::vec3(10.f, 0.f, 5.f));
+    ASSERT_TRUE(Shown("Arrow"));
+    EXPECT_TRUE(Shown("Pin"));
+    const glm::vec3 arrow = Named("Arrow").GetTransform().Position();
+    EXPECT_NEAR(glm::length(arrow), 1.6f, 1e-4f) << "beside the hunter, on the way";
+    EXPECT_NEAR(arrow.z / arrow.x, 0.5f, 1e-4f);
+
+    // Money that pays for the area does not lead away from meat not yet sold.
+    Data().SetMoney(100);
+    Frames(1, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::Butcher);
+    // The sale: all the meat at once. From then on meat leads nowhere, this run or the next.
+    Data().SetMeat(0);
+    Frames(1, kStep);
+    EXPECT_EQ(Store().GetInt(GuideMarker::SoldKey), 1);
+    ASSERT_EQ(Guide().Current(), GuideMarker::Lead::Area);
+    EXPECT_EQ(Guide().Destination(), glm::vec3(0.f, 0.f, 18.5f));
+    Data().SetMeat(12);
+    Data().SetMoney(99);
+    Frames(1, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None) << "99 does not pay for 100";
+    EXPECT_FALSE(Shown("Pin"));
+
+    // Paid in part earlier: what is left of the price is what counts.
+    Store().SetInt("Chicken_progress", 50);
+    Data().SetMoney(60);
+    Frames(1, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::Area);
+    // Near the zone the arrow has nothing left to show; the pin stays.
+    Named("Hunter").GetTransform().SetPosition({0.f, 0.f, 17.f});
+    Frames(1, kStep);
+    EXPECT_FALSE(Shown("Arrow"));
+    EXPECT_TRUE(Shown("Pin"));
+}
+
+TEST_F(GuideMarkerTest, AnAreaBoughtEndsTheAreaLeadForGoodAndSavedLeadsNeverStart) {
+    StartGuide(100, 0);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::Area);
+    Store().SetInt("Chicken", 1);  // opened, as its purchase stores it
+    Frames(1, kStep);
+    EXPECT_EQ(Store().GetInt(GuideMarker::AreaKey), 1);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+
+    StartGuide(100, 30, {GuideMarker::SoldKey, GuideMarker::AreaKey});
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    EXPECT_FALSE(Shown("Arrow"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
 class PurchaseZonePrefabTest : public HuntingFixture {
 protected:
     void SetUp() override {

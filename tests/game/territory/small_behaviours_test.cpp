@@ -17,6 +17,7 @@
 #include "game/territory/CameraShake.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/Rotation.h"
+#include "game/territory/SettingsPanel.h"
 #include "game/territory/Switch.h"
 #include "tests/game/territory/ScreensFixture.h"
 
@@ -254,6 +255,92 @@ TEST_F(SettingsPanelTest, SwitchesShowAndSetTheSavedVolumes) {
     EXPECT_TRUE(Get<Switch>("MusicSwitch").IsOn());
     EXPECT_FALSE(Get<Switch>("SoundSwitch").IsOn());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST(SettingsPanelSteps, VolumesMoveByTenthsWithinTheRange) {
+    const struct {
+        float volume;
+        int steps;
+        float stepped;
+    } cases[] = {{0.5f, 1, 0.6f}, {0.55f, 1, 0.7f},          {1.f, 1, 1.f},
+                 {0.f, -1, 0.f},  {0.04f, 0, 0.f},           {2.f, -1, 0.9f},
+                 {-3.f, 1, 0.1f}, {std::nanf(""), -1, 0.9f}, {0.3f, -10, 0.f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(SettingsPanel::SteppedVolume(c.volume, c.steps), c.stepped)
+            << c.volume << " by " << c.steps;
+    EXPECT_EQ(SettingsPanel::VolumeText(0.7f), "70%");
+    EXPECT_EQ(SettingsPanel::VolumeText(0.f), "0%");
+}
+
+TEST_F(SettingsPanelTest, StepButtonsSetSaveAndShowEachVolume) {
+    StartPanel(0.5f, 0.1f);
+    Press("SettingsButton");
+    EXPECT_EQ(Get<engine::Text>("MusicValue").GetText(), "50%");
+    EXPECT_EQ(Get<engine::Text>("SoundValue").GetText(), "10%");
+
+    Press("MusicUp");
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(Data().MusicVolume(), 0.6f);
+    EXPECT_EQ(Get<engine::Text>("MusicValue").GetText(), "60%");
+    EXPECT_FLOAT_EQ(MasterVolume(), 0.1f) << "one volume's buttons leave the other alone";
+
+    Press("SoundDown");
+    EXPECT_EQ(MasterVolume(), 0.f);
+    EXPECT_EQ(Data().MasterVolume(), 0.f);
+    EXPECT_FALSE(Get<Switch>("SoundSwitch").IsOn()) << "a volume stepped to nothing turns its switch off";
+    Press("SoundDown");
+    EXPECT_EQ(MasterVolume(), 0.f);
+    EXPECT_EQ(Get<engine::Text>("SoundValue").GetText(), "0%");
+    Press("SoundUp");
+    EXPECT_FLOAT_EQ(Data().MasterVolume(), 0.1f);
+    EXPECT_TRUE(Get<Switch>("SoundSwitch").IsOn());
+
+    Press("MusicSwitch");
+    EXPECT_EQ(Get<engine::Text>("MusicValue").GetText(), "0%") << "the switch's volume shows at once";
+    Press("MusicUp");
+    EXPECT_FLOAT_EQ(Data().MusicVolume(), 0.1f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+class ScreenPinTest : public ScreensFixture {
+protected:
+    /// A camera looking along +z at one point in view and one far to its right, labels held over
+    /// them, and a covering screen, hidden.
+    void Start() {
+        BootWithUi();
+        world->GetScreen().Resize(720, 1280);
+        Load(
+            R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+                {"id": "inView", "name": "InView"},
+                {"id": "aside", "name": "Aside", "position": [60, 0, 0]},
+                {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+                  {"name": "Held", "components": [{"type": "RectTransform", "_sizeDelta": [100, 40]},
+                    {"type": "ScreenPin", "_target": "@aside"}]},
+                  {"name": "Hidden", "components": [{"type": "RectTransform", "_sizeDelta": [100, 40]},
+                    {"type": "ScreenPin", "_target": "@aside", "_hideOutsideRoom": true}]},
+                  {"name": "Beside", "components": [{"type": "RectTransform", "_sizeDelta": [100, 40]},
+                    {"type": "ScreenPin", "_target": "@inView", "_hideOutsideRoom": true}]},
+                  {"name": "Cover", "active": false, "components": [{"type": "RectTransform"},
+                    {"type": "FullScreenPanel"}]}]})");
+        Frames(2);
+    }
+    float ScaleOf(const std::string& name) { return Named(name).GetTransform().LocalScale().x; }
+};
+
+TEST_F(ScreenPinTest, LabelsOverTheWorldHideOutsideTheirRoomWhenAskedAndWhileAScreenCoversTheGame) {
+    Start();
+    EXPECT_EQ(ScaleOf("Held"), 1.f) << "held inside the screen";
+    EXPECT_EQ(ScaleOf("Hidden"), 0.f) << "its point is off the screen";
+    EXPECT_EQ(ScaleOf("Beside"), 1.f);
+
+    Named("Cover").SetActive(true);
+    Frames(1);
+    for (const char* label : {"Held", "Hidden", "Beside"})
+        EXPECT_EQ(ScaleOf(label), 0.f) << label;
+    Named("Cover").SetActive(false);
+    Frames(1);
+    EXPECT_EQ(ScaleOf("Held"), 1.f);
+    EXPECT_EQ(ScaleOf("Beside"), 1.f);
 }
 
 class AreaUnlockedScreenTest : public ScreensFixture {
