@@ -10,6 +10,7 @@
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleUiProps.h"
+#include "game/hunting/ShopPages.h"
 #include "game/territory/SavedData.h"
 #include "game/territory/SceneSingleton.h"
 #include "game/territory/UIManager.h"
@@ -23,6 +24,13 @@ const RifleProperties& PageRifle(const RifleUiProps& page) {
     return *page.Properties();
 }
 
+/// Takes a purchase's price from the money on the HUD, with its feedback.
+void PayFromTheHud(int price) {
+    UIManager& ui = Required(UIManager::Instance());
+    ui.ChangeMoneyCount(-price, 1.f);
+    ui.MoneyFeedback(static_cast<float>(-price), "");
+}
+
 }  // namespace
 
 engine::Ref<RifleShop> RifleShop::_instance;
@@ -32,15 +40,14 @@ RifleShop* RifleShop::Instance() {
 }
 
 bool RifleShop::Owned(const RifleProperties& rifle) const {
-    return engine::Preferences::Of(GetWorld()).GetInt(rifle.RifleName(), 0) == 1;
+    return IsOwned(engine::Preferences::Of(GetWorld()), rifle.RifleName());
 }
 
 void RifleShop::Start() {
     engine::PreferenceStore& store = engine::Preferences::Of(GetWorld());
     if (!_default) throw engine::NullReferenceError();
     if (!store.HasKey(_default->RifleName())) store.SetInt(_default->RifleName(), 1);
-    if (!_current->Previous()) _left->SetInteractable(false);
-    if (!_current->Next()) _right->SetInteractable(false);
+    DisableMissingArrows(_current->Previous() != nullptr, _current->Next() != nullptr, _left, _right);
     UpdateSelectButton();
 }
 
@@ -80,30 +87,17 @@ void RifleShop::CloseShop() {
 }
 
 void RifleShop::MoveRight() {
-    if (!ShopPanel::TurnTo(_current, _current->Next())) return;
-    UpdateSelectButton();
-    _left->SetInteractable(true);
-    _right->SetInteractable(_current->Next() != nullptr);
+    TurnPage(_current, PageDirection::Next, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RifleShop::MoveLeft() {
-    if (!ShopPanel::TurnTo(_current, _current->Previous())) return;
-    UpdateSelectButton();
-    _right->SetInteractable(true);
-    _left->SetInteractable(_current->Previous() != nullptr);
+    TurnPage(_current, PageDirection::Previous, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RifleShop::Select() {
     const RifleProperties& rifle = PageRifle(*_current);
-    if (Owned(rifle)) {
-        SelectRifle();
-    } else if (SavedData().Money() >= rifle.Price()) {
-        UIManager& ui = Required(UIManager::Instance());
-        ui.ChangeMoneyCount(-rifle.Price(), 1.f);
-        ui.MoneyFeedback(static_cast<float>(-rifle.Price()), "");
-        engine::Preferences::Of(GetWorld()).SetInt(rifle.RifleName(), 1);
-        SelectRifle();
-    }
+    BuyThenSelect(engine::Preferences::Of(GetWorld()), {rifle.RifleName(), rifle.Price()},
+                  SavedData().Money(), PayFromTheHud, [this] { SelectRifle(); });
     UpdateSelectButton();
 }
 

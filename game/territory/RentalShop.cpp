@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/hunting/ShopPages.h"
 #include "game/territory/CarUIProps.h"
 #include "game/territory/SavedData.h"
 #include "game/territory/SceneSingleton.h"
@@ -21,6 +22,13 @@ const CarProps& CardCar(const CarUIProps& card) {
     return *card.Properties();
 }
 
+/// Takes a purchase's price from the money on the HUD, with its feedback.
+void PayFromTheHud(int price) {
+    UIManager& ui = Required(UIManager::Instance());
+    ui.ChangeMoneyCount(-price, 1.f);
+    ui.MoneyFeedback(static_cast<float>(-price), "");
+}
+
 }  // namespace
 
 engine::Ref<RentalShop> RentalShop::_instance;
@@ -30,12 +38,11 @@ RentalShop* RentalShop::Instance() {
 }
 
 bool RentalShop::Owned(const CarProps& car) const {
-    return engine::Preferences::Of(GetWorld()).GetInt(car.CarName(), 0) == 1;
+    return IsOwned(engine::Preferences::Of(GetWorld()), car.CarName());
 }
 
 void RentalShop::Start() {
-    if (!_current->Previous()) _left->SetInteractable(false);
-    if (!_current->Next()) _right->SetInteractable(false);
+    DisableMissingArrows(_current->Previous() != nullptr, _current->Next() != nullptr, _left, _right);
     UpdateSelectButton();
 }
 
@@ -58,30 +65,17 @@ void RentalShop::UpdateSelectButton() {
 }
 
 void RentalShop::MoveRight() {
-    if (!ShopPanel::TurnTo(_current, _current->Next())) return;
-    UpdateSelectButton();
-    _left->SetInteractable(true);
-    _right->SetInteractable(_current->Next() != nullptr);
+    TurnPage(_current, PageDirection::Next, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RentalShop::MoveLeft() {
-    if (!ShopPanel::TurnTo(_current, _current->Previous())) return;
-    UpdateSelectButton();
-    _right->SetInteractable(true);
-    _left->SetInteractable(_current->Previous() != nullptr);
+    TurnPage(_current, PageDirection::Previous, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RentalShop::Select() {
     const CarProps& car = CardCar(*_current);
-    if (Owned(car)) {
-        SelectCar();
-    } else if (SavedData().Money() >= car.Price()) {
-        UIManager& ui = Required(UIManager::Instance());
-        ui.ChangeMoneyCount(-car.Price(), 1.f);
-        ui.MoneyFeedback(static_cast<float>(-car.Price()), "");
-        engine::Preferences::Of(GetWorld()).SetInt(car.CarName(), 1);
-        SelectCar();
-    }
+    BuyThenSelect(engine::Preferences::Of(GetWorld()), {car.CarName(), car.Price()}, SavedData().Money(),
+                  PayFromTheHud, [this] { SelectCar(); });
     UpdateSelectButton();
 }
 
