@@ -1,6 +1,5 @@
 #include "engine/tween/TweenPool.h"
 
-#include <exception>
 #include <utility>
 
 #include "engine/core/Guarded.h"
