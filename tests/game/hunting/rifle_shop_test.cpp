@@ -53,7 +53,6 @@ protected:
     std::string Label() { return Get<engine::Text>("BuyLabel").GetText(); }
     bool BuyEnabled() { return Get<engine::Button>("Buy").Interactable(); }
     RifleType Equipped() { return AimingController::Instance()->CurrentRifle()->Properties()->RifleType(); }
-    engine::Transform& Panel() { return Named("ShopPanel").GetTransform(); }
 };
 
 TEST_F(RifleShopTest, TheDefaultRifleIsOwnedFromTheFirstRunAndShowsAsSelected) {

@@ -57,7 +57,6 @@ protected:
     }
     std::string Label() { return Get<engine::Text>("BuyLabel").GetText(); }
     bool Enabled(const std::string& button) { return Get<engine::Button>(button).Interactable(); }
-    engine::Transform& Panel() { return Named("ShopPanel").GetTransform(); }
     int MoneyPopUps() {
         const UIManager& ui = *UIManager::Instance();
         return static_cast<int>(ui.MoneyLabels().size()) - ui.FreeMoneyLabels();
