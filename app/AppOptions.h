@@ -1,6 +1,6 @@
 #pragma once
-// Everything the command line decides, for the program and for the modules that read it later
-// (the renderer reads the window size and screenshot settings, the game reads autoplay).
+// Everything the command line decides. Only the program reads it: it opens the window (size,
+// screenshot surface) and passes the rest to what it installs (the input script, the bot, sound).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,7 +17,7 @@ struct AppOptions {
     /// Save folder; empty means the user's data folder.
     std::filesystem::path dataDir;
     std::filesystem::path inputScript;
-    /// A bot plays through the joystick (read by the game).
+    /// A bot plays through the joystick (installed with the standard systems).
     bool autoplay = false;
     std::filesystem::path screenshot;
     int64_t screenshotFrame = 0;

@@ -1,14 +1,12 @@
 // Data side of the engine core: loading a scene from JSON, and cloning a prefab template.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "tests/support/TempAssets.h"
 
 namespace {
 
@@ -43,30 +41,6 @@ void RegisterBenchTypes() {
     engine::TypeRegistry::Global().RegisterComponent<BenchMover>("BenchMover");
     engine::TypeRegistry::Global().RegisterComponent<BenchLink>("BenchLink");
 }
-
-/// A scratch asset folder, removed when done.
-class ScratchAssets {
-public:
-    ScratchAssets() {
-        namespace fs = std::filesystem;
-        _root = (fs::temp_directory_path() / "huntfield-bench-data-XXXXXX").string();
-        if (!mkdtemp(_root.data())) _root.clear();
-        for (const char* folder : {"scenes", "prefabs"})
-            if (!_root.empty()) fs::create_directories(fs::path(_root) / folder);
-    }
-    ~ScratchAssets() {
-        std::error_code error;
-        if (!_root.empty()) std::filesystem::remove_all(_root, error);
-    }
-    bool Ok() const { return !_root.empty(); }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::ofstream(std::filesystem::path(_root) / relative) << text;
-    }
-    engine::WorldOptions Options() const { return {_root, 1}; }
-
-private:
-    std::string _root;
-};
 
 // 100 roots of 10 objects each (a root and 9 children); every object has a mover, every
 // child also a link to its root's mover.
@@ -112,13 +86,9 @@ std::string TwentyObjectTemplate() {
 
 void BM_SceneLoad(benchmark::State& state) {
     RegisterBenchTypes();
-    ScratchAssets assets;
-    if (!assets.Ok()) {
-        state.SkipWithError("cannot create a scratch folder");
-        return;
-    }
+    const testing_support::TempAssets assets;
     assets.Write("scenes/Bench.json", ThousandObjectScene());
-    engine::World world(assets.Options());
+    engine::World world({.assetRoot = assets.Root()});
     for (auto _ : state) {
         world.LoadScene("Bench");
         state.PauseTiming();
@@ -131,13 +101,9 @@ BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_CloneTemplate(benchmark::State& state) {
     RegisterBenchTypes();
-    ScratchAssets assets;
-    if (!assets.Ok()) {
-        state.SkipWithError("cannot create a scratch folder");
-        return;
-    }
+    const testing_support::TempAssets assets;
     assets.Write("prefabs/Rig.json", TwentyObjectTemplate());
-    engine::World world(assets.Options());
+    engine::World world({.assetRoot = assets.Root()});
     const engine::GameObject& original = world.GetResources().LoadPrefab("Rig");
     int live = 0;
     for (auto _ : state) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/hunting/Animal.h"
 #include "game/territory/ChunkID.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -29,29 +29,9 @@ constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr int MaxBootFrames = 600;
 constexpr int WarmUpFrames = 120;
 
-/// A save folder of its own, removed with the benchmark.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 void BM_GameFrame(benchmark::State& state) {
     app::RegisterAllTypes();
-    TempFolder save;
+    const testing_support::ScratchFolder save;
     int problems = 0;
     const int sink = engine::Log::AddSink([&problems](engine::LogLevel level, std::string_view) {
         if (level != engine::LogLevel::Info) ++problems;

@@ -1,30 +1,24 @@
 // The preference store: one frame of writes committed to the file, and the state file of a store.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/StateFile.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
 void BM_PrefsFrameCommit(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    std::string folder = (fs::temp_directory_path() / "huntfield-bench-prefs-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        state.SkipWithError("cannot create a scratch folder");
-        return;
-    }
+    const testing_support::ScratchFolder folder;
     const int keys = static_cast<int>(state.range(0));
     std::vector<std::string> names;
     for (int i = 0; i < keys; ++i)
         names.push_back("Chunk" + std::to_string(i) + "_progress");
     {
         engine::PreferenceStore store;
-        store.Open(folder);
+        store.Open(folder.Path());
         std::int32_t value = 0;
         for (auto _ : state) {
             ++value;
@@ -34,7 +28,6 @@ void BM_PrefsFrameCommit(benchmark::State& state) {
         }
     }
     state.counters["keys"] = keys;
-    fs::remove_all(folder);
 }
 BENCHMARK(BM_PrefsFrameCommit)->Arg(10)->Unit(benchmark::kMicrosecond);
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/core/Guarded.h"
 
-void ReportHandlerException(const std::exception* error);
+namespace engine {
 
 template <class... Args>
 class Event {
@@ -42,13 +42,7 @@ public:
         if (!_handlers) return;
         const std::shared_ptr<const List> snapshot = _handlers;
         for (const Entry& entry : *snapshot) {
-            try {
-                entry.handler(args...);
-            } catch (const std::exception& e) {
-                ReportHandlerException(&e);
-            } catch (...) {
-                ReportHandlerException(nullptr);
-            }
+            Guarded("an event handler", [&] { entry.handler(args...); });
         }
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }

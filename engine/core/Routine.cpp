@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/core/internal/RoutineScheduler.h"
 
@@ -127,13 +127,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     s.handle.resume();
     s.running = false;
     if (s.error) {
-        try {
-            std::rethrow_exception(s.error);
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        } catch (...) {
-            Log::Error("unknown exception in a routine");
-        }
+        LogEscapedException(s.error, "a routine");
         s.error = nullptr;
         Finish(s);
     } else if (s.finished || s.handle.done()) {
@@ -179,12 +173,12 @@ bool RoutineScheduler::IsDue(RoutineState& state) {
             return time.RealTimeSinceStart() >= state.resumeAt - 1e-9;
         case WaitKind::Condition:
             if (state.waitFrame >= time.FrameCount()) return false;
-            try {
-                return state.condition();
-            } catch (const std::exception& e) {
-                Log::Error(e.what());
-                StopState(state);
-                return false;
+            {
+                // A condition that throws ends its routine.
+                bool holds = false;
+                if (!Guarded("a routine's wait condition", [&] { holds = state.condition(); }))
+                    StopState(state);
+                return holds;
             }
         case WaitKind::Routine:
             return !state.awaited || state.awaited->finished;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
@@ -15,17 +16,7 @@ namespace {
 
 constexpr int kStartSlot = static_cast<int>(Phase::Count);
 
-/// Runs one hook; an exception that escapes it is logged and ends that call only.
-template <class Hook>
-void Guarded(Hook&& hook) {
-    try {
-        hook();
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-    } catch (...) {
-        Log::Error("unknown exception in a component hook");
-    }
-}
+constexpr std::string_view kHook = "a component hook";
 
 }  // namespace
 
@@ -202,7 +193,7 @@ void World::AttachComponent(GameObject& object, Component& component) {
 void World::AwakeComponent(Component& component) {
     if (component._awoken) return;
     component._awoken = true;
-    Guarded([&] { component.Awake(); });
+    Guarded(kHook, [&] { component.Awake(); });
 }
 
 void World::SetComponentEnabled(Component& component, bool enabled) {
@@ -216,7 +207,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
 void World::EnableComponent(Component& component) {
     if (component._enableNotified || component._destroyRequested) return;
     component._enableNotified = true;
-    Guarded([&] { component.OnEnable(); });
+    Guarded(kHook, [&] { component.OnEnable(); });
     // OnEnable may have disabled or destroyed it again.
     if (component.IsAlive() && component._enableNotified) Schedule(component);
 }
@@ -225,7 +216,7 @@ void World::DisableComponent(Component& component) {
     if (!component._enableNotified) return;
     component._enableNotified = false;
     Unschedule(component);
-    Guarded([&] { component.OnDisable(); });
+    Guarded(kHook, [&] { component.OnDisable(); });
 }
 
 void World::Schedule(Component& component) {
@@ -362,7 +353,7 @@ void World::DestroyComponentNow(Component& component) {
     component._destroyRequested = true;
     component.StopAllRoutines();
     DisableComponent(component);
-    if (component._awoken) Guarded([&] { component.OnDestroy(); });
+    if (component._awoken) Guarded(kHook, [&] { component.OnDestroy(); });
     Unschedule(component);
     component.MarkDestroyed();
     if (_hookDepth > 1) {
@@ -411,7 +402,7 @@ void World::DestroyObjectNow(GameObject& object) {
             Component& c = *g._components[i];
             c._destroyRequested = true;
             c.StopAllRoutines();
-            if (c._awoken) Guarded([&] { c.OnDestroy(); });
+            if (c._awoken) Guarded(kHook, [&] { c.OnDestroy(); });
             Unschedule(c);
         }
         const std::vector<Transform*> children = g._transform.Children();
@@ -530,7 +521,7 @@ void World::RunPhase(Phase phase) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
         if (!c) continue;
-        try {
+        Guarded(kHook, [&] {
             switch (phase) {
                 case Phase::Update:
                     c->Update();
@@ -544,11 +535,7 @@ void World::RunPhase(Phase phase) {
                 case Phase::Count:
                     break;
             }
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        } catch (...) {
-            Log::Error("unknown exception in a component hook");
-        }
+        });
     }
     Compact(list, static_cast<int>(phase));
 }
@@ -562,7 +549,7 @@ void World::RunStarts() {
         _pendingStarts.dirty = true;
         c->_slots[kStartSlot] = -1;
         c->_started = true;
-        Guarded([&] { c->Start(); });
+        Guarded(kHook, [&] { c->Start(); });
         if (c->IsAlive() && c->_enableNotified) Schedule(*c);
     }
     Compact(_pendingStarts, kStartSlot);

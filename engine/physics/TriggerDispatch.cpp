@@ -1,9 +1,7 @@
 #include "engine/physics/internal/TriggerDispatch.h"
 
-#include <exception>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/ScratchVector.h"
 #include "engine/physics/Collider.h"
 
@@ -20,7 +18,7 @@ bool TriggerDispatch::Send(TriggerNotice notice, Collider& self, Collider& other
         if (!selfRef || !otherRef) return false;
         Component* component = target.Get();
         if (!component || component->_destroyRequested) continue;
-        try {
+        Guarded("a trigger hook", [&] {
             switch (notice) {
                 case TriggerNotice::Enter:
                     component->OnTriggerEnter(other);
@@ -32,11 +30,7 @@ bool TriggerDispatch::Send(TriggerNotice notice, Collider& self, Collider& other
                     component->OnTriggerExit(other);
                     break;
             }
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        } catch (...) {
-            Log::Error("unknown exception in a trigger hook");
-        }
+        });
     }
     return selfRef && otherRef;
 }

@@ -1,9 +1,8 @@
 #include "engine/tween/internal/TweenPool.h"
 
-#include <exception>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -16,17 +15,7 @@ glm::vec4 FromQuat(const glm::quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
 
-/// Runs game code; an exception ends only this call.
-template <class Call>
-void Guarded(Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-    } catch (...) {
-        Log::Error("unknown exception in a tween callback");
-    }
-}
+constexpr std::string_view kCallback = "a tween callback";
 
 }  // namespace
 
@@ -128,7 +117,7 @@ void TweenPool::Begin(TweenRecord& record) {
             record.from = FromQuat(t->Rotation());
             break;
         case TweenKind::Driver:
-            Guarded([&] { record.driver->Start(); });
+            Guarded(kCallback, [&] { record.driver->Start(); });
             break;
         case TweenKind::Delay:
             break;
@@ -154,7 +143,7 @@ void TweenPool::ApplyValue(TweenRecord& record, float progress) {
             t->SetRotation(TweenLerp(ToQuat(record.from), ToQuat(record.to), progress));
             break;
         case TweenKind::Driver:
-            Guarded([&] { record.driver->Apply(progress); });
+            Guarded(kCallback, [&] { record.driver->Apply(progress); });
             break;
         case TweenKind::Delay:
             break;
@@ -177,14 +166,14 @@ void TweenPool::RunCallbacks(size_t index, bool final) {
     if (_records[index].extras && _records[index].extras->onUpdate) {
         // Held for the call, so that the callback may replace itself.
         std::shared_ptr<const std::function<void()>> onUpdate = _records[index].extras->onUpdate;
-        Guarded(*onUpdate);
+        Guarded(kCallback, *onUpdate);
     }
     TweenRecord& record = _records[index];
     // A target destroyed by the update callback ends the tween silently.
     if (!final || !record.life->alive || !record.extras || !record.extras->onComplete) return;
     std::function<void()> onComplete = std::move(record.extras->onComplete);
     record.extras->onComplete = nullptr;
-    Guarded(onComplete);
+    Guarded(kCallback, onComplete);
 }
 
 void TweenPool::End(TweenRecord& record) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "framework/audio/AudioContainerExtensions.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 namespace {
@@ -29,14 +30,7 @@ std::vector<IAudioStream*> AllOf(const std::vector<std::unique_ptr<AudioGroup>>&
 engine::Ref<AudioGroupManager> AudioGroupManager::_instance;
 
 void AudioGroupManager::Awake() {
-    engine::World& world = GetWorld();
-    if (_instance) {
-        GetGameObject().SetActive(false);
-        world.Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::DeactivateAndDestroy)) return;
     _musicGroup = static_cast<AudioGroup*>(GetGroup(std::string(Constants::MusicGroupID)));
     _defaultGroup = static_cast<AudioGroup*>(GetGroup(std::string(Constants::DefaultGroupID)));
     // The time manager is made before this one at boot; without it this throws.

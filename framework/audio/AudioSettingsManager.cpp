@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "framework/audio/AudioContainerExtensions.h"
 #include "framework/audio/AudioGroupManager.h"
+#include "framework/core/PersistentSingleton.h"
 #include "framework/data/DataManager.h"
 
 namespace framework {
@@ -21,12 +22,7 @@ engine::Ref<AudioSettingsManager> AudioSettingsManager::_instance;
 
 void AudioSettingsManager::Awake() {
     engine::World& world = GetWorld();
-    if (_instance) {
-        world.Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::Destroy)) return;
     _settings.SetWorld(&world);
 
     _musicGroup = engine::Ref<IAudioGroupManager>(AudioGroupManager::Instance())->MusicGroup();

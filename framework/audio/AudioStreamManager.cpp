@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "framework/core/PersistentSingleton.h"
 #include "framework/pools/Pool.h"
 
 namespace framework {
@@ -12,12 +13,7 @@ engine::Ref<AudioStreamManager> AudioStreamManager::_instance;
 
 void AudioStreamManager::Awake() {
     engine::World& world = GetWorld();
-    if (_instance) {
-        world.Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::Destroy)) return;
 
     // The template stays active, in no group, and is never played.
     engine::GameObject* templateObject = world.CreateObject("AudioStream_Prefab");

@@ -1,6 +1,7 @@
 #include "framework/core/InputController.h"
 
 #include "engine/core/World.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 
@@ -8,13 +9,8 @@ engine::Ref<InputController> InputController::_instance;
 
 void InputController::Awake() {
     engine::World& world = GetWorld();
-    if (_instance && _instance.Get() != this) {
-        // At once, so that the duplicate never sees a frame.
-        world.DestroyImmediate(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetGameObject());
+    // At once, so that the duplicate never sees a frame.
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::DestroyAtOnce)) return;
     // The engine's input reports the primary pointer only, so multi-touch is already off.
     _mouseData = framework::MouseData::GetDefaultFromUpdate(world);
 }

@@ -2,18 +2,14 @@
 
 #include "engine/core/World.h"
 #include "framework/core/OrvaneSettings.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 
 engine::Ref<JsonManager> JsonManager::_instance;
 
 void JsonManager::Awake() {
-    if (_instance) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    GetWorld().DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::Destroy)) return;
     _jsonClient = OrvaneSettings::Instance(GetWorld())->optionalManagers.jsonClient;
 }
 

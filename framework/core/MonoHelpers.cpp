@@ -1,19 +1,14 @@
 #include "framework/core/MonoHelpers.h"
 
 #include "engine/core/World.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 
 engine::Ref<MonoHelpers> MonoHelpers::_instance;
 
 void MonoHelpers::Awake() {
-    if (_instance) {
-        GetGameObject().SetActive(false);
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    GetWorld().DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::DeactivateAndDestroy)) return;
 }
 
 }  // namespace framework

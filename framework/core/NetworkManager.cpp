@@ -6,20 +6,14 @@
 #include "engine/core/World.h"
 #include "engine/platform/HostLookup.h"
 #include "engine/platform/PingRequest.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 
 engine::Ref<NetworkManager> NetworkManager::_instance;
 
 void NetworkManager::Awake() {
-    engine::World& world = GetWorld();
-    if (_instance && _instance.Get() != this) {
-        GetGameObject().SetActive(false);
-        world.Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::DeactivateAndDestroy)) return;
     StartRoutine(ProbeRoutine());
 }
 

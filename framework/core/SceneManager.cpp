@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoad.h"
 #include "engine/core/World.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 
@@ -25,12 +27,7 @@ SceneName FirstSceneLoadExampleCondition::GetSceneName() {
 }
 
 void SceneManager::Awake() {
-    if (_instance && _instance.Get() != this) {
-        GetWorld().Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    GetWorld().DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::Destroy)) return;
 }
 
 SceneName SceneManager::CurrentScene() const {
@@ -54,10 +51,7 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
         if (handle.IsRunning()) _loadRoutine = handle;
         return;
     }
-    try {
-        GetWorld().LoadScene(engine::EnumToString(sceneName));
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
+    if (!engine::Guarded("loading a scene", [&] { GetWorld().LoadScene(engine::EnumToString(sceneName)); })) {
         _ended.Invoke(LoadSceneResult::Failed, sceneName);
         return;
     }
@@ -73,11 +67,8 @@ void SceneManager::Finish(LoadSceneResult result, SceneName sceneName) {
 
 engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
     std::shared_ptr<engine::SceneLoadOperation> operation;
-    try {
-        operation = GetWorld().LoadSceneAsync(engine::EnumToString(sceneName));
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
-    }
+    engine::Guarded("loading a scene",
+                    [&] { operation = GetWorld().LoadSceneAsync(engine::EnumToString(sceneName)); });
     if (!operation) {
         Finish(LoadSceneResult::Failed, sceneName);
         co_return;

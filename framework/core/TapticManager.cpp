@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "framework/core/OrvaneSettings.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 
@@ -9,13 +10,7 @@ engine::Ref<TapticManager> TapticManager::_instance;
 
 void TapticManager::Awake() {
     engine::World& world = GetWorld();
-    if (_instance && _instance.Get() != this) {
-        GetGameObject().SetActive(false);
-        world.Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::DeactivateAndDestroy)) return;
     _tapticClient = OrvaneSettings::Instance(world)->optionalManagers.tapticClient;
 }
 

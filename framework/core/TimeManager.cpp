@@ -1,18 +1,14 @@
 #include "framework/core/TimeManager.h"
 
 #include "engine/core/World.h"
+#include "framework/core/PersistentSingleton.h"
 
 namespace framework {
 
 engine::Ref<TimeManager> TimeManager::_instance;
 
 void TimeManager::Awake() {
-    if (_instance) {
-        GetWorld().DestroyImmediate(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    GetWorld().DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::DestroyAtOnce)) return;
     _lastTimeScale = GetWorld().GetTime().TimeScale();
     _isPaused = _lastTimeScale == 0.f;
 }

@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
 #include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
+#include "framework/core/PersistentSingleton.h"
 #include "framework/data/DefaultPrefsManager.h"
 #include "framework/data/EncryptedPrefs.h"
 
@@ -17,23 +19,16 @@ engine::Ref<DataManager> DataManager::_instance;
 
 void DataManager::Awake() {
     engine::World& world = GetWorld();
-    if (_instance) {
-        world.Destroy(&GetGameObject());
-        return;
-    }
-    _instance = this;
-    world.DontDestroyOnLoad(GetGameObject());
+    if (!ClaimPersistentInstance(_instance, *this, DuplicateRemoval::Destroy)) return;
 
     JsonManager* jsonManager = JsonManager::Instance();
     _defaultJsonConverter = jsonManager ? &jsonManager->Converter() : &MissingJsonConverter::Shared();
     engine::PreferenceStore& store = engine::Preferences::Of(world);
 
     std::shared_ptr<EncryptedPrefsSettings> guard;
-    try {
+    engine::Guarded("loading the guarded-store settings", [&] {
         guard = world.GetResources().Load<EncryptedPrefsSettings>(EncryptedPrefsSettings::ResourcesPath());
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
-    }
+    });
     if (!guard || !guard->IsValid())
         engine::Log::Error(
             "EncryptedPrefsSettings is missing or malformed: guarded values are not written and read as "
@@ -49,7 +44,7 @@ void DataManager::Awake() {
 void DataManager::RouteDescribedKeys() {
     // A bad or repeated description stops the routing at that entry; the pairs before it stay
     // and the manager is fully usable (a raised error here would end the whole boot).
-    try {
+    engine::Guarded("routing the described keys", [&] {
         for (const CustomPrefsKey& description :
              OrvaneSettings::Instance(GetWorld())->customPrefs.GetKeys()) {
             const auto key = engine::EnumFromString<PrefsKey>(description.name);
@@ -61,9 +56,7 @@ void DataManager::RouteDescribedKeys() {
             _keyManagers[*key] =
                 description.encrypted ? _encryptedPrefsManager.get() : _defaultPrefsManager.get();
         }
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
-    }
+    });
 }
 
 IPrefsManager* DataManager::GetManager(PrefsContainerType type) {

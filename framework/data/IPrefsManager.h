@@ -2,7 +2,7 @@
 // A typed key-value store over the engine's preference store, keyed by PrefsKey member names.
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "framework/core/IJsonConverter.h"
 #include "framework/data/PrefsKey.h"
 
@@ -33,12 +33,10 @@ public:
     T Get(PrefsKey key) const {
         const std::string text = GetString(key);
         if (!CatchesJsonErrors()) return text.empty() ? T{} : JsonConverter().template Deserialize<T>(text);
-        try {
-            return JsonConverter().template Deserialize<T>(text);
-        } catch (const std::exception& e) {
-            engine::Log::Error(e.what());
-            return T{};
-        }
+        T value{};
+        engine::Guarded("reading a stored object",
+                        [&] { value = JsonConverter().template Deserialize<T>(text); });
+        return value;
     }
 
     /// As Get, but `defaultValue` when nothing is stored; bad text still gives the zero value.

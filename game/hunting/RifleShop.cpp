@@ -14,6 +14,7 @@
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleUiProps.h"
+#include "game/hunting/ShopPages.h"
 
 namespace game {
 namespace {
@@ -33,7 +34,7 @@ RifleShop* RifleShop::Instance() {
 }
 
 bool RifleShop::Owned(const RifleProperties& rifle) const {
-    return engine::Preferences::Of(GetWorld()).GetInt(rifle.RifleName(), 0) == 1;
+    return IsOwned(engine::Preferences::Of(GetWorld()), rifle.RifleName());
 }
 
 void RifleShop::Awake() {
@@ -44,8 +45,7 @@ void RifleShop::Start() {
     engine::PreferenceStore& store = engine::Preferences::Of(GetWorld());
     if (!_default) throw engine::NullReferenceError();
     if (!store.HasKey(_default->RifleName())) store.SetInt(_default->RifleName(), 1);
-    if (!_current->Previous()) _left->SetInteractable(false);
-    if (!_current->Next()) _right->SetInteractable(false);
+    DisableMissingArrows(_current->Previous() != nullptr, _current->Next() != nullptr, _left, _right);
     UpdateSelectButton();
 }
 
@@ -85,30 +85,17 @@ void RifleShop::CloseShop() {
 }
 
 void RifleShop::MoveRight() {
-    if (!ShopPanel::TurnTo(_current, _current->Next())) return;
-    UpdateSelectButton();
-    _left->SetInteractable(true);
-    _right->SetInteractable(_current->Next() != nullptr);
+    TurnPage(_current, PageDirection::Next, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RifleShop::MoveLeft() {
-    if (!ShopPanel::TurnTo(_current, _current->Previous())) return;
-    UpdateSelectButton();
-    _right->SetInteractable(true);
-    _left->SetInteractable(_current->Previous() != nullptr);
+    TurnPage(_current, PageDirection::Previous, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RifleShop::Select() {
     const RifleProperties& rifle = PageRifle(*_current);
-    if (Owned(rifle)) {
-        SelectRifle();
-    } else if (SavedData().Money() >= rifle.Price()) {
-        IHud& ui = Required(IHud::Instance());
-        ui.ChangeMoneyCount(-rifle.Price(), 1.f);
-        ui.MoneyFeedback(static_cast<float>(-rifle.Price()), "");
-        engine::Preferences::Of(GetWorld()).SetInt(rifle.RifleName(), 1);
-        SelectRifle();
-    }
+    BuyThenSelect(engine::Preferences::Of(GetWorld()), {rifle.RifleName(), rifle.Price()},
+                  SavedData().Money(), PayFromTheHud, [this] { SelectRifle(); });
     UpdateSelectButton();
 }
 

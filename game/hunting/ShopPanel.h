@@ -2,7 +2,6 @@
 // The panel a shop shows itself in, shared by the shops: opening grows the panel from nothing to
 // its full size with the touch catcher shown, and the shop counts as open 0.15 s of real time
 // later; closing shrinks it away, then hides it, restores its full size and hides the catcher.
-// Also turns the shop's linked pages.
 #include <optional>
 
 #include <glm/vec3.hpp>
@@ -41,17 +40,6 @@ public:
     void Close(const Parts& parts);
     /// True from 0.15 s after opening until the closing tween has ended.
     bool IsInShop() const { return _isInShop; }
-
-    /// Shows page `to` in place of `current` and makes it current; false (nothing changes)
-    /// when there is no such page.
-    template <class Page>
-    static bool TurnTo(engine::Ref<Page>& current, Page* to) {
-        if (!to) return false;
-        current->GetGameObject().SetActive(false);
-        to->GetGameObject().SetActive(true);
-        current = to;
-        return true;
-    }
 
 private:
     static void ShowTouchCatcher(engine::Image& touchCatcher, bool shown);

@@ -10,8 +10,8 @@
 #include "game/core/SavedData.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/Shops.h"
+#include "game/hunting/ShopPages.h"
 #include "game/territory/CarUIProps.h"
-#include "game/territory/UIManager.h"
 
 namespace game {
 namespace {
@@ -31,7 +31,7 @@ RentalShop* RentalShop::Instance() {
 }
 
 bool RentalShop::Owned(const CarProps& car) const {
-    return engine::Preferences::Of(GetWorld()).GetInt(car.CarName(), 0) == 1;
+    return IsOwned(engine::Preferences::Of(GetWorld()), car.CarName());
 }
 
 void RentalShop::Awake() {
@@ -39,8 +39,7 @@ void RentalShop::Awake() {
 }
 
 void RentalShop::Start() {
-    if (!_current->Previous()) _left->SetInteractable(false);
-    if (!_current->Next()) _right->SetInteractable(false);
+    DisableMissingArrows(_current->Previous() != nullptr, _current->Next() != nullptr, _left, _right);
     UpdateSelectButton();
 }
 
@@ -63,30 +62,17 @@ void RentalShop::UpdateSelectButton() {
 }
 
 void RentalShop::MoveRight() {
-    if (!ShopPanel::TurnTo(_current, _current->Next())) return;
-    UpdateSelectButton();
-    _left->SetInteractable(true);
-    _right->SetInteractable(_current->Next() != nullptr);
+    TurnPage(_current, PageDirection::Next, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RentalShop::MoveLeft() {
-    if (!ShopPanel::TurnTo(_current, _current->Previous())) return;
-    UpdateSelectButton();
-    _right->SetInteractable(true);
-    _left->SetInteractable(_current->Previous() != nullptr);
+    TurnPage(_current, PageDirection::Previous, _left, _right, [this] { UpdateSelectButton(); });
 }
 
 void RentalShop::Select() {
     const CarProps& car = CardCar(*_current);
-    if (Owned(car)) {
-        SelectCar();
-    } else if (SavedData().Money() >= car.Price()) {
-        UIManager& ui = Required(UIManager::Instance());
-        ui.ChangeMoneyCount(-car.Price(), 1.f);
-        ui.MoneyFeedback(static_cast<float>(-car.Price()), "");
-        engine::Preferences::Of(GetWorld()).SetInt(car.CarName(), 1);
-        SelectCar();
-    }
+    BuyThenSelect(engine::Preferences::Of(GetWorld()), {car.CarName(), car.Price()}, SavedData().Money(),
+                  PayFromTheHud, [this] { SelectCar(); });
     UpdateSelectButton();
 }
 

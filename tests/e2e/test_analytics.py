@@ -5,7 +5,8 @@ import os
 import shutil
 import unittest
 
-from test_program import ROOT, ProgramTest
+from e2e_support import ROOT
+from test_program import ProgramTest
 
 
 class LaunchAnalyticsTest(ProgramTest):

@@ -9,8 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+from e2e_support import BINARY, chunk_prices, program_environment, rifle_records, state_values
+
 
 MINUTES = 15
 OPENED = re.compile(r"^autoplay: minute ([0-9.]+): area (\w+) opened \(price (\d+)\)$", re.M)
@@ -19,33 +19,9 @@ SUMMARY = re.compile(r"^autoplay: (\d+) areas opened, (\d+) kills, money (-?\d+)
 RIFLE_TYPES = ["Default", "Optic", "Sniper", "Crossbow"]
 
 
-def map_areas():
-    """{area name: price} of every chunk in the game scene."""
-    with open(os.path.join(ROOT, "assets", "scenes", "Game.json")) as f:
-        scene = json.load(f)
-    areas = {}
-
-    def visit(objects):
-        for o in objects:
-            for c in o.get("components", []):
-                if c.get("type") == "Chunk":
-                    areas[c["_chunkID"]] = c.get("_price", 0)
-            visit(o.get("children", []))
-
-    visit(scene["objects"])
-    return areas
-
-
 def rifles():
     """{rifle type: (record name, price)} from the rifle records."""
-    found = {}
-    folder = os.path.join(ROOT, "assets", "resources")
-    for name in os.listdir(folder):
-        with open(os.path.join(folder, name)) as f:
-            record = json.load(f)
-        if isinstance(record, dict) and record.get("type") == "RifleProperties":
-            found[record.get("_rifleType", "Default")] = (record["_rifleName"], record.get("_price", 0))
-    return found
+    return {r.get("_rifleType", "Default"): (r["_rifleName"], r.get("_price", 0)) for r in rifle_records()}
 
 
 def run(save, seconds, seed=1, extra=()):
@@ -53,14 +29,11 @@ def run(save, seconds, seed=1, extra=()):
     state = os.path.join(save + "-state.json")
     args = [BINARY, "--headless", "--verbose", "--autoplay", "--seconds", str(seconds), "--seed", str(seed),
             "--state-out", state, "--data-dir", save, *extra]
-    environment = dict(os.environ)
-    environment.pop("HUNTFIELD_ASSETS", None)
-    environment["XDG_DATA_HOME"] = save + "-xdg"
-    result = subprocess.run(args, capture_output=True, text=True, timeout=300, env=environment)
+    result = subprocess.run(args, capture_output=True, text=True, timeout=300,
+                            env=program_environment(save + "-xdg"))
     if result.returncode != 0:
         raise AssertionError(f"huntfield exited with {result.returncode}:\n{result.stderr}")
-    with open(state) as f:
-        return {key: entry["value"] for key, entry in json.load(f).items()}, result.stderr
+    return state_values(state), result.stderr
 
 
 class AutoplayTest(unittest.TestCase):
@@ -71,7 +44,7 @@ class AutoplayTest(unittest.TestCase):
         cls.dir = tempfile.mkdtemp(prefix="huntfield-autoplay-")
         cls.save = os.path.join(cls.dir, "save")
         cls.state, cls.log = run(cls.save, MINUTES * 60)
-        cls.areas = map_areas()
+        cls.areas = chunk_prices()
 
     @classmethod
     def tearDownClass(cls):

@@ -3,7 +3,6 @@ read-only, or with a guarded value edited outside the game. Every run must still
 run) and keep what was saved: a damaged file is moved aside, not deleted, and an intact read-only
 one is read where it is (the run then says at exit, with status 1, that it could not save)."""
 import glob
-import hashlib
 import json
 import os
 import re
@@ -14,38 +13,10 @@ import subprocess
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+from e2e_support import BINARY, FLOAT, INT, STRING, guard_digest, program_environment, read_store, write_store
 
-APPLICATION_ID = 0x48465053  # "HFPS"
-SCHEMA = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"
-INT, FLOAT, STRING = 0, 1, 2
 SAVED = {"Money": (INT, 250), "Meat": (INT, 7), "Main": (INT, 1), "Chicken": (INT, 1), "MusicVolume": (FLOAT, 0.5)}
 FRAMES = 30
-
-
-def write_store(path, values):
-    """Writes a store file as the game writes it, with `values` as {key: (type, value)}."""
-    db = sqlite3.connect(path)
-    db.executescript(f"{SCHEMA}; PRAGMA application_id = {APPLICATION_ID}; PRAGMA user_version = 1;")
-    db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", [(k, t, v) for k, (t, v) in values.items()])
-    db.commit()
-    db.close()
-
-
-def read_store(path):
-    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
-    try:
-        return {key: (kind, value) for key, kind, value in db.execute("SELECT key, type, value FROM prefs")}
-    finally:
-        db.close()
-
-
-def guard_digest(tag, salt_index, value_text):
-    with open(os.path.join(ROOT, "assets", "resources", "EncryptedPrefsSettings.json")) as f:
-        settings = json.load(f)
-    text = f"{tag}_{settings['privateKey']}_{settings['salts'][salt_index]}_{value_text}"
-    return hashlib.md5(text.encode()).hexdigest()
 
 
 class DamagedSaveTest(unittest.TestCase):
@@ -59,8 +30,7 @@ class DamagedSaveTest(unittest.TestCase):
     def play(self, status=0):
         """Runs the game headless on the save folder; returns (log lines, saved state at exit)."""
         state = os.path.join(self.dir, "state.json")
-        environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.dir, "xdg"))
-        environment.pop("HUNTFIELD_ASSETS", None)
+        environment = program_environment(os.path.join(self.dir, "xdg"))
         result = subprocess.run([BINARY, "--headless", "--verbose", "--frames", str(FRAMES), "--data-dir", self.save,
                                  "--state-out", state], capture_output=True, text=True, timeout=60,
                                 env=environment)

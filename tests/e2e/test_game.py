@@ -10,18 +10,13 @@ import tempfile
 import unittest
 import zlib
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+from e2e_support import BINARY, meat_exchange_rate, program_environment, state_values
+
 
 # The hunter stands still until this frame, then walks straight ahead (+z) into the butcher's.
 WALK_FROM = 600
 WALK_FRAMES = 120
 AFTER_WALK = 40  # shorter than one aiming time: no kill after the sale
-
-
-def exchange_rate():
-    with open(os.path.join(ROOT, "assets", "resources", "ButcherExchange.json")) as f:
-        return json.load(f)["_moneyForOneMeatPoint"]
 
 
 def read_png(path):
@@ -81,13 +76,10 @@ class GameRun(unittest.TestCase):
             with open(self.path("input.txt"), "w") as f:
                 f.write(script)
             args += ["--input", self.path("input.txt")]
-        environment = dict(os.environ)
-        environment.pop("HUNTFIELD_ASSETS", None)
-        environment["XDG_DATA_HOME"] = self.path("xdg")
+        environment = program_environment(self.path("xdg"))
         result = subprocess.run(args, capture_output=True, text=True, timeout=300, env=environment)
         self.assertEqual(result.returncode, 0, result.stderr)
-        with open(state) as f:
-            return {key: entry["value"] for key, entry in json.load(f).items()}
+        return state_values(state)
 
     def walk_script(self):
         return f"{WALK_FROM} joystick 0 1\n{WALK_FROM + WALK_FRAMES} joystick 0 0\n"
@@ -108,7 +100,7 @@ class CoreLoopTest(GameRun):
         self.assertGreater(meat, 0, before)
         after = self.run_game(WALK_FROM + WALK_FRAMES + AFTER_WALK, self.path("walked"), self.walk_script())
         self.assertEqual(after.get("Meat", 0), 0, after)
-        self.assertEqual(after["Money"], meat * exchange_rate(), after)
+        self.assertEqual(after["Money"], meat * meat_exchange_rate(), after)
 
     def test_a_second_run_starts_from_the_saved_values_with_open_areas_open(self):
         save = self.path("save")

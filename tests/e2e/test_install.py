@@ -6,7 +6,8 @@ import struct
 import subprocess
 import unittest
 
-from test_program import BINARY, ProgramTest
+from e2e_support import BINARY, program_environment
+from test_program import ProgramTest
 
 
 class InstallTest(ProgramTest):
@@ -49,9 +50,7 @@ class InstallTest(ProgramTest):
         binary = os.path.join(self.install(), "bin", "huntfield")
         elsewhere = self.path("elsewhere")
         os.makedirs(elsewhere)
-        environment = dict(os.environ)
-        environment.pop("HUNTFIELD_ASSETS", None)
-        environment["XDG_DATA_HOME"] = self.path("xdg")
+        environment = program_environment(self.path("xdg"))
         result = subprocess.run([binary, "--headless", "--frames", "30"], cwd=elsewhere, capture_output=True,
                                 text=True, timeout=120, env=environment)
         self.assertEqual(result.returncode, 0, result.stderr)

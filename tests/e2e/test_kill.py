@@ -4,7 +4,6 @@ must carry on from it.
 
 The autoplay bot plays (hunts, sells, pays for areas, buys rifles), so that money, meat, area
 progress and rifles change between kills."""
-import json
 import os
 import random
 import re
@@ -16,8 +15,8 @@ import tempfile
 import time
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+from e2e_support import BINARY, chunk_prices, meat_exchange_rate, program_environment, rifle_records, state_values
+
 
 KILLS = 15
 PURCHASE = re.compile(r"^autoplay: minute [0-9.]+: (?:area (\w+) opened|rifle (\w+) bought)", re.M)
@@ -25,34 +24,12 @@ PURCHASE = re.compile(r"^autoplay: minute [0-9.]+: (?:area (\w+) opened|rifle (\
 
 def scene_economy():
     """(meat exchange rate, {area: price}, areas open from the start) from the game's data."""
-    with open(os.path.join(ROOT, "assets", "resources", "ButcherExchange.json")) as f:
-        rate = json.load(f)["_moneyForOneMeatPoint"]
-    with open(os.path.join(ROOT, "assets", "scenes", "Game.json")) as f:
-        scene = json.load(f)
-    prices = {}
-
-    def walk(entry):
-        for component in entry.get("components", []):
-            if component.get("type") == "Chunk":
-                prices[component["_chunkID"]] = component.get("_price", 0)
-        for child in entry.get("children", []):
-            walk(child)
-
-    for entry in scene["objects"]:
-        walk(entry)
-    return rate, prices, {"Main"}
+    return meat_exchange_rate(), chunk_prices(), {"Main"}
 
 
 def rifle_prices():
     """{rifle record name: price} of the rifles for sale."""
-    found = {}
-    folder = os.path.join(ROOT, "assets", "resources")
-    for name in os.listdir(folder):
-        with open(os.path.join(folder, name)) as f:
-            record = json.load(f)
-        if isinstance(record, dict) and record.get("type") == "RifleProperties" and record.get("_price", 0) > 0:
-            found[record["_rifleName"]] = record["_price"]
-    return found
+    return {r["_rifleName"]: r["_price"] for r in rifle_records() if r.get("_price", 0) > 0}
 
 
 class KillTest(unittest.TestCase):
@@ -63,8 +40,7 @@ class KillTest(unittest.TestCase):
         os.mkdir(self.save)
         self.store = os.path.join(self.save, "prefs.sqlite3")
         self.log = os.path.join(self.dir, "log.txt")
-        self.environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.dir, "xdg"))
-        self.environment.pop("HUNTFIELD_ASSETS", None)
+        self.environment = program_environment(os.path.join(self.dir, "xdg"))
 
     def start(self, seed, *args):
         return subprocess.Popen([BINARY, "--headless", "--autoplay", "--seed", str(seed), "--data-dir", self.save,
@@ -137,8 +113,7 @@ class KillTest(unittest.TestCase):
         process = self.start(KILLS + 1, "--frames", "120", "--state-out", state)
         _, errors = process.communicate(timeout=60)
         self.assertEqual(process.returncode, 0, errors)
-        with open(state) as f:
-            saved = {key: entry["value"] for key, entry in json.load(f).items()}
+        saved = state_values(state)
         self.assertEqual(saved, self.read_store())
         self.assertGreaterEqual(self.check_consistent(saved, rate, prices, open_at_start, rifles), held)
 

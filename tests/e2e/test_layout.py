@@ -2,22 +2,18 @@
 large, portrait, landscape and phone shapes, every drawn HUD element and open panel lies inside the
 window and no two of them overlap, in the start scene, with each shop, the settings and the pause
 menu open, and on the win screen. The layout comes from --dump-objects' screen rectangles."""
-import hashlib
 import json
 import os
 import shutil
-import sqlite3
 import subprocess
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+from e2e_support import BINARY, INT, STRING, asset_json, guard_digest, program_environment, write_store
 
 
 def store_resolutions():
-    with open(os.path.join(ROOT, "assets", "resources", "ScreenshotToolSettings.json")) as f:
-        return [tuple(size) for size in json.load(f)["desiredResolutions"]]
+    return [tuple(size) for size in asset_json("resources", "ScreenshotToolSettings.json")["desiredResolutions"]]
 
 
 # Portrait, landscape, the smallest and largest windows, tall phones both ways, and the store's sizes.
@@ -34,19 +30,13 @@ SHOP_FRAMES = START + 240
 ZONE_WALK = f"{START} joystick 1 -0.46\n{START + 170} joystick 1 0\n{START + 210} joystick 0 0\n"
 WIN_FRAMES = 800
 
-INT, STRING = 0, 2
-SCHEMA = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"
-APPLICATION_ID = 0x48465053
 TOLERANCE = 1.0  # pixels: rounding at the edges of abutting elements
 
 
 def guarded_money(amount):
     """The store's rows of a saved, guarded money amount."""
-    with open(os.path.join(ROOT, "assets", "resources", "EncryptedPrefsSettings.json")) as f:
-        settings = json.load(f)
-    text = f"int_{settings['privateKey']}_{settings['salts'][0]}_{amount}"
     return {"Money": (INT, amount), "Money_used_key": (INT, 0),
-            "Money_encryption_check": (STRING, hashlib.md5(text.encode()).hexdigest())}
+            "Money_encryption_check": (STRING, guard_digest("int", 0, amount))}
 
 
 def click(x, y, frame):
@@ -150,17 +140,11 @@ class LayoutTest(unittest.TestCase):
         save = self.path(f"save-{name}")
         os.makedirs(save, exist_ok=True)
         if saved:
-            db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
-            db.executescript(f"{SCHEMA}; PRAGMA application_id = {APPLICATION_ID}; PRAGMA user_version = 1;")
-            db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", [(k, t, v) for k, (t, v) in saved.items()])
-            db.commit()
-            db.close()
+            write_store(os.path.join(save, "prefs.sqlite3"), saved)
         with open(self.path("input.txt"), "w") as f:
             f.write(script)
         out = self.path("objects.json")
-        environment = dict(os.environ)
-        environment.pop("HUNTFIELD_ASSETS", None)
-        environment["XDG_DATA_HOME"] = self.path("xdg")
+        environment = program_environment(self.path("xdg"))
         result = subprocess.run([BINARY, "--headless", "--mute", "--frames", str(frames), "--data-dir", save,
                                  "--width", str(size[0]), "--height", str(size[1]), "--input",
                                  self.path("input.txt"), "--dump-objects", out],

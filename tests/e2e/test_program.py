@@ -8,8 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+from e2e_support import BINARY, ROOT, program_environment
+
 
 FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--autoplay", "--screenshot",
          "--screenshot-frame", "--state-out", "--dump-objects", "--stats", "--log", "--mute", "--debug-draw",
@@ -41,11 +41,8 @@ class ProgramTest(unittest.TestCase):
         return os.path.join(self.dir, name)
 
     def run_binary(self, *args, binary=BINARY, env=None):
-        environment = dict(os.environ)
-        environment.pop("HUNTFIELD_ASSETS", None)  # the binary finds the source tree's assets itself
-        environment["XDG_DATA_HOME"] = self.path("xdg")  # the default save folder, kept out of $HOME
-        environment.update(env or {})
-        return subprocess.run([binary, *args], capture_output=True, text=True, timeout=120, env=environment)
+        return subprocess.run([binary, *args], capture_output=True, text=True, timeout=120,
+                              env=program_environment(self.path("xdg"), env))
 
     def headless(self, *args):
         result = self.run_binary("--headless", *args)

@@ -12,7 +12,8 @@ import subprocess
 import time
 import unittest
 
-from test_program import BINARY, ProgramTest
+from e2e_support import BINARY, FLOAT, INT, program_environment, state_values, write_store
+from test_program import ProgramTest
 
 
 def read_rows(path):
@@ -22,22 +23,6 @@ def read_rows(path):
         return {key: value for key, value in db.execute("SELECT key, value FROM prefs")}
     finally:
         db.close()
-
-
-def write_store(save, rows):
-    """A store file as the game writes it, in the folder `save`, with rows (key, type, value)."""
-    os.makedirs(save, exist_ok=True)
-    db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
-    db.executescript("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-                     "WITHOUT ROWID; PRAGMA application_id = 1212567635; PRAGMA user_version = 1;")
-    db.executemany("INSERT INTO prefs VALUES (?, ?, ?)", rows)
-    db.commit()
-    db.close()
-
-
-def state_values(path):
-    with open(path) as f:
-        return {key: entry["value"] for key, entry in json.load(f).items()}
 
 
 class SmallDiskTest(ProgramTest):
@@ -104,8 +89,7 @@ class TwoProcessesTest(ProgramTest):
     """Two runs started at the same moment on one save folder."""
 
     def start(self, save, state):
-        environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"))
-        environment.pop("HUNTFIELD_ASSETS", None)
+        environment = program_environment(self.path("xdg"))
         return subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "200000", "--data-dir", save,
                                  "--state-out", state], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 text=True, env=environment)
@@ -129,7 +113,7 @@ class TwoProcessesTest(ProgramTest):
                 save = self.path(f"save{round}")
                 fresh = round % 2 == 0
                 if not fresh:
-                    write_store(save, [("Money", 0, 250), ("IsFirstLaunch", 0, 0), ("Main", 0, 1)])
+                    write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
                 results = self.race(save)
                 winners = [r for r in results if r[0] == 0]
                 losers = [r for r in results if r[0] != 0]
@@ -197,8 +181,9 @@ class ExitFilesTest(ProgramTest):
     def test_values_json_cannot_hold_are_written_in_their_documented_form(self):
         save = self.path("save")
         bad_key = b"Bad\xff".decode("latin-1")
-        write_store(save, [("Money", 0, 250), ("Nan", 1, None), ("Inf", 1, float("inf")),
-                                ("MinusInf", 1, float("-inf"))])
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "Nan": (FLOAT, None),
+                                                          "Inf": (FLOAT, float("inf")),
+                                                          "MinusInf": (FLOAT, float("-inf"))})
         db = sqlite3.connect(os.path.join(save, "prefs.sqlite3"))
         db.text_factory = bytes
         db.execute("INSERT INTO prefs VALUES (CAST(? AS TEXT), 0, 5)", (b"Bad\xff",))
@@ -244,8 +229,7 @@ class SignalTest(ProgramTest):
         for path in (state, log):
             if os.path.exists(path):
                 os.remove(path)
-        environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"), **(env or {}))
-        environment.pop("HUNTFIELD_ASSETS", None)
+        environment = program_environment(self.path("xdg"), env)
         process = subprocess.Popen([BINARY, "--verbose", "--mute", "--autoplay", "--frames", "100000000", "--data-dir", save,
                                     "--state-out", state, "--dump-objects", self.path("objects.json"),
                                     "--log", log, *extra],
@@ -295,8 +279,7 @@ class SignalTest(ProgramTest):
 class UmaskTest(ProgramTest):
     def test_a_restrictive_umask_does_not_make_the_next_run_start_from_nothing(self):
         save = self.path("save")
-        environment = dict(os.environ, XDG_DATA_HOME=self.path("xdg"))
-        environment.pop("HUNTFIELD_ASSETS", None)
+        environment = program_environment(self.path("xdg"))
         states = []
         for run in range(2):
             state = self.path(f"state{run}.json")
@@ -336,7 +319,7 @@ class NotAFileTest(ProgramTest):
             for make in [self.make_fifo, self.make_socket, self.make_device]:
                 with self.subTest(file=name, kind=make.__name__):
                     save = self.path(f"save-{name}-{make.__name__}")
-                    write_store(save, [("Money", 0, 250), ("IsFirstLaunch", 0, 0)])
+                    write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0)})
                     target = os.path.join(save, name)
                     if name == "prefs.sqlite3":
                         os.rename(target, target + ".real")

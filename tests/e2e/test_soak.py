@@ -12,8 +12,8 @@ import tempfile
 import time
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BINARY = os.environ.get("HUNTFIELD_BIN", os.path.join(ROOT, "build", "release", "bin", "huntfield"))
+from e2e_support import BINARY, ROOT, program_environment
+
 
 HOUR_SECONDS = 3600
 SEGMENTS = 3
@@ -66,8 +66,7 @@ class SoakTest(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="huntfield-soak-")
         self.addCleanup(shutil.rmtree, self.folder)
         self.save = os.path.join(self.folder, "save")
-        self.environment = dict(os.environ, XDG_DATA_HOME=os.path.join(self.folder, "xdg"))
-        self.environment.pop("HUNTFIELD_ASSETS", None)
+        self.environment = program_environment(os.path.join(self.folder, "xdg"))
         self.texts = logged_texts()
         self.warnings = []
 

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for the audio tests: tones made in code, a scratch asset folder with hand-written WAV
+// Helpers for the audio tests: tones made in code, a scratch asset folder for hand-written WAV
 // files, and a world on the null device stepped by whole frames.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -21,6 +20,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/WavFile.h"
 
 namespace engine::audio_test {
 
@@ -36,29 +36,8 @@ inline std::shared_ptr<AudioClip> Tone(double seconds, double hz = 440.0, double
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), 1, kRate);
 }
 
-/// Writes a 16-bit PCM WAV file.
-inline void WriteWav(const std::filesystem::path& file, int channels, int rate,
-                     const std::vector<int16_t>& samples) {
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(static_cast<uint16_t>(channels));
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * channels * 2));
-    u16(static_cast<uint16_t>(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
-}
-
 using testing_support::ScratchFolder;
+using testing_support::WriteWav;
 
 /// A world on the null device, stepped in frames of 1/8 s so that clip times add up exactly.
 class AudioWorldTest : public ::testing::Test {

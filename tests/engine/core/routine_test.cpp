@@ -199,6 +199,44 @@ TEST_F(RoutineFixture, ExceptionStopsOnlyThatRoutine) {
     EXPECT_EQ(ticks, 4);
 }
 
+TEST_F(RoutineFixture, AThrowingWaitConditionEndsOnlyItsRoutine) {
+    struct Case {
+        const char* name;
+        std::function<bool()> condition;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a std::exception", []() -> bool { throw std::runtime_error("condition failed"); },
+         "condition failed"},
+        {"any other throw", []() -> bool { throw 7; }, "unknown exception in a routine's wait condition"},
+    };
+    for (const Case& c : cases) {
+        auto waiting = [](std::function<bool()> condition, bool& resumed) -> Routine {
+            co_await WaitUntil{std::move(condition)};
+            resumed = true;
+        };
+        bool resumed = false;
+        int ticks = 0;
+        auto good = [](int& ticks) -> Routine {
+            for (;;) {
+                ++ticks;
+                co_await WaitForNextFrame{};
+            }
+        };
+        RoutineHandle waiter = host->StartRoutine(waiting(c.condition, resumed));
+        RoutineHandle other = host->StartRoutine(good(ticks));
+        LogCapture capture;
+        Log::SetConsoleEnabled(false);
+        Frames(3);
+        Log::SetConsoleEnabled(true);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.logged)) << c.name;
+        EXPECT_FALSE(waiter.IsRunning()) << c.name;
+        EXPECT_FALSE(resumed) << c.name;
+        EXPECT_EQ(ticks, 4) << c.name << ": the other routine goes on";
+        host->StopRoutine(other);
+    }
+}
+
 TEST_F(RoutineFixture, CannotStartOnInactiveObject) {
     object->SetActive(false);
     auto body = []() -> Routine { co_return; };

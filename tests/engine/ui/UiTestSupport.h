@@ -1,6 +1,6 @@
 #pragma once
-// A world with a UI system, one canvas and an input feeder that runs before the UI system, as
-// the window and the input script do.
+// A world with a UI system, one canvas and an input feeder in the device-input slot, so that it
+// fills the frame's input before UI routing reads it, as the window's input and the script do.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "framework/pools/FrameworkPoolTypes.h"
 #include "framework/pools/Pool.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/WavFile.h"
 
 namespace framework::audio_test {
 
@@ -44,25 +44,8 @@ inline std::shared_ptr<engine::AudioClip> Clip(std::string name, double seconds)
 }
 
 /// A 16-bit mono PCM WAV file of `seconds` of silence.
-inline void WriteWav(const std::filesystem::path& file, double seconds) {
-    const std::vector<int16_t> samples(static_cast<size_t>(seconds * kRate), 0);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+inline void WriteSilentWav(const std::filesystem::path& file, double seconds) {
+    testing_support::WriteWav(file, 1, kRate, std::vector<int16_t>(static_cast<size_t>(seconds * kRate), 0));
 }
 
 inline void RegisterTypes() {

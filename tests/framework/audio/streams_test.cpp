@@ -359,8 +359,8 @@ TEST_F(StreamFixture, ClonedStreamsKeepTheirStoredValuesOnly) {
 class ClickFixture : public AudioFixture {
 protected:
     ClickFixture() {
-        WriteWav(assets.Root() / "sounds" / "Click.wav", 0.2);
-        WriteWav(assets.Root() / "sounds" / "Music.wav", 2.0);
+        WriteSilentWav(assets.Root() / "sounds" / "Click.wav", 0.2);
+        WriteSilentWav(assets.Root() / "sounds" / "Music.wav", 2.0);
         assets.Scene("Menu", R"({"objects": [
             {"name": "Play", "components": [{"type": "Button"}, {"type": "AudioButton", "_clip": "Click"}]},
             {"name": "Soundtrack", "components": [{"type": "MusicPlayer", "_clip": "Music"}]}]})");

@@ -17,6 +17,7 @@
 #include "game/territory/GuideMarker.h"
 #include "game/territory/UIManager.h"
 #include "tests/game/hunting/HuntingFixture.h"
+#include "tests/game/hunting/ShopScenes.h"
 #include "tests/game/territory/TerritoryFixture.h"
 
 namespace game::test {
@@ -24,111 +25,11 @@ namespace {
 
 using engine::LogLevel;
 
-/// Three rifles on three pages; the hunter carries the first three types but no crossbow, which
-/// has a page of its own at the end of the chain.
-void WriteRifles(testing_support::TempAssets& assets) {
-    struct Stats {
-        const char* resource;
-        const char* type;
-        const char* name;
-        int price;
-        float range, damage, aim;
-    };
-    const Stats rifles[] = {
-        {"RifleA", "Default", "Old Rifle", 0, 6.f, 1.f, 1.5f},
-        {"RifleB", "Optic", "Scope Rifle", 1500, 8.f, 2.f, 1.2f},
-        {"RifleC", "Sniper", "Long Rifle", 12000, 12.f, 4.f, 1.f},
-        {"RifleD", "Crossbow", "Crossbow", 20000, 7.f, 5.f, 0.8f},
-    };
-    for (const Stats& r : rifles)
-        assets.Resource(r.resource,
-                        std::string(R"({"type": "RifleProperties", "_rifleType": ")") + r.type +
-                            R"(", "_rifleName": ")" + r.name + R"(", "_price": )" + std::to_string(r.price) +
-                            R"(, "_fireRange": )" + std::to_string(r.range) + R"(, "_damagePoints": )" +
-                            std::to_string(r.damage) + R"(, "_aimingTime": )" + std::to_string(r.aim) + "}");
-}
-
-/// A page with three segments per bar, each segment starting at fill 0.25.
-std::string Page(const std::string& id, const std::string& rifle, const std::string& previous,
-                 const std::string& next, bool active) {
-    std::string children;
-    std::string bars;
-    for (const char* bar : {"Aim", "Range", "Damage"}) {
-        std::string refs;
-        for (int i = 0; i < 3; ++i) {
-            const std::string segment = id + bar + std::to_string(i);
-            children +=
-                R"(, {"id": ")" + segment + R"(", "name": ")" + segment +
-                R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "_fillAmount": 0.25}]})";
-            refs += (i ? ", \"@" : "\"@") + segment + "\"";
-        }
-        const std::string field = std::string(bar) == "Aim"     ? "_aimTimePoints"
-                                  : std::string(bar) == "Range" ? "_rangePoints"
-                                                                : "_damagePoints";
-        bars += ", \"" + field + "\": [" + refs + "]";
-    }
-    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "active": )" + (active ? "true" : "false") +
-           R"(, "components": [{"type": "RectTransform"}, {"type": "RifleUiProps", "_properties": ")" +
-           rifle + "\", \"_previous\": " + (previous.empty() ? "null" : "\"@" + previous + "\"") +
-           ", \"_next\": " + (next.empty() ? "null" : "\"@" + next + "\"") + bars +
-           R"(}], "children": [{"name": ")" + id + R"(Bars", "components": [{"type": "RectTransform"}]})" +
-           children + "]}";
-}
-
-std::string Button(const std::string& name, const std::string& action) {
-    return R"({"id": ")" + name + R"(", "name": ")" + name +
-           R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
-               {"type": "ShopButton", "_shop": "@shop", "_action": ")" +
-           action + R"("}]})";
-}
-
-/// The shop (before the hunter, so that the hunter's listeners find it), the hunter with three
-/// rifles, the range circle, the camera and the HUD.
-std::string ShopScene(float duration = 0.2f) {
-    return HudObjects() + R"(,
-  {"id": "shop", "name": "Shop", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
-      {"type": "RifleShop", "_raycastTarget": "@blocker", "_shopPanel": "@shopPanel", "_duration": )" +
-           std::to_string(duration) + R"(, "_default": "RifleA", "_current": "@pageA", "_btn": "@Buy",
-       "_text": "@BuyLabel", "_left": "@Left", "_right": "@Right", "_aimTimeMultiplier": 2,
-       "_rangeMultiplier": 0.25, "_damageMultiplier": 0.5}],
-    "children": [
-      {"id": "blocker", "name": "Blocker", "components": [{"type": "RectTransform"},
-          {"type": "Image", "enabled": false, "_raycastTarget": false}]},
-      {"id": "shopPanel", "name": "ShopPanel", "active": false, "scale": [2, 2, 2],
-       "components": [{"type": "RectTransform"}], "children": [
-        )" +
-           Page("pageA", "RifleA", "", "pageB", true) + ", " +
-           Page("pageB", "RifleB", "pageA", "pageC", false) + ", " +
-           Page("pageC", "RifleC", "pageB", "pageD", false) + ", " +
-           Page("pageD", "RifleD", "pageC", "", false) + ", " + Button("Buy", "Select") + ", " +
-           Button("Left", "MoveLeft") + ", " + Button("Right", "MoveRight") + ", " +
-           Button("Close", "CloseShop") + R"(,
-        {"id": "BuyLabel", "name": "BuyLabel", "components": [{"type": "RectTransform"}, {"type": "Text"}]}
-      ]}
-    ]},
-  {"id": "hunter", "name": "Hunter", "tag": "Player", "components": [
-      {"type": "MovementController", "enabled": false},
-      {"type": "AimingController", "_rifles": ["@rifleA", "@rifleB", "@rifleC"], "_riflePosition": "@holder",
-       "_aimingPosition": "@holder", "_movementController": "@hunter"},
-      {"type": "RangeZone", "_aimingController": "@hunter", "_rangeProjector": "@circle"}],
-   "children": [
-      {"id": "circle", "name": "Circle", "components": [{"type": "GroundProjector"}]},
-      {"id": "holder", "name": "Holder", "children": [
-        {"id": "rifleA", "name": "RifleA", "components": [{"type": "Rifle", "_properties": "RifleA"}]},
-        {"id": "rifleB", "name": "RifleB", "components": [{"type": "Rifle", "_properties": "RifleB"}]},
-        {"id": "rifleC", "name": "RifleC", "components": [{"type": "Rifle", "_properties": "RifleC"}]}]}]},
-  {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera"},
-      {"type": "CameraFollower", "_followedObj": "@hunter", "_cameraAspects": ["AspectA", "AspectB"]}]}
-)";
-}
-
 class RifleShopTest : public TerritoryFixture {
 protected:
     void SetUp() override {
         TerritoryFixture::SetUp();
         WriteRifles(assets);
-        assets.Resource("AspectA", R"({"type": "CameraAspect", "_rifleType": "Default", "_FOV": 50})");
-        assets.Resource("AspectB", R"({"type": "CameraAspect", "_rifleType": "Optic", "_FOV": 40})");
     }
 
     RifleShop& StartShop(int money, const std::vector<std::pair<std::string, int>>& stored = {},
@@ -138,7 +39,7 @@ protected:
         Data().SetCurrentRifle(currentRifle);
         for (const auto& [key, value] : stored)
             Store().SetInt(key, value);
-        Load(ShopScene(duration));
+        Load(RifleShopScene(duration));
         Frames(1);
         return *RifleShop::Instance();
     }
@@ -154,7 +55,6 @@ protected:
     std::string Label() { return Get<engine::Text>("BuyLabel").GetText(); }
     bool BuyEnabled() { return Get<engine::Button>("Buy").Interactable(); }
     RifleType Equipped() { return AimingController::Instance()->CurrentRifle()->Properties()->RifleType(); }
-    engine::Transform& Panel() { return Named("ShopPanel").GetTransform(); }
 };
 
 TEST_F(RifleShopTest, TheDefaultRifleIsOwnedFromTheFirstRunAndShowsAsSelected) {
@@ -302,64 +202,9 @@ TEST_F(RifleShopTest, EquippingARifleTheHunterDoesNotCarryChangesNothing) {
     EXPECT_EQ(Label(), "Select");
 }
 
-TEST_F(RifleShopTest, OpeningStopsTheHunterAfterADelayAndClosingFreesHim) {
-    RifleShop& shop = StartShop(0);
-    shop.OpenShop();
-    EXPECT_TRUE(Named("ShopPanel").ActiveSelf());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(0.f));
-    EXPECT_TRUE(Get<engine::Image>("Blocker").Enabled());
-    EXPECT_TRUE(Get<engine::Image>("Blocker").RaycastTarget());
-    RunFor(0.1);
-    EXPECT_FALSE(shop.IsInShop()) << "the hunter may still move for 0.15 s";
-    RunFor(0.12);
-    EXPECT_TRUE(shop.IsInShop());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
-
-    Click("Close");
-    RunFor(0.1);
-    EXPECT_TRUE(shop.IsInShop()) << "still stopped while the panel shrinks";
-    RunFor(0.12);
-    EXPECT_FALSE(shop.IsInShop());
-    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
-    EXPECT_FALSE(Get<engine::Image>("Blocker").Enabled());
-    EXPECT_FALSE(Get<engine::Image>("Blocker").RaycastTarget());
-}
-
-TEST_F(RifleShopTest, InterruptedOpeningsAndClosingsKeepTheFullSizeAndNeverLeaveTheHunterStopped) {
-    // A quick panel closes before the hunter would be stopped: the stop is called off.
-    RifleShop& quick = StartShop(0, {}, 0, 0.05f);
-    quick.OpenShop();
-    Frames(1);
-    quick.CloseShop();
-    RunFor(0.5);
-    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
-    EXPECT_FALSE(quick.IsInShop()) << "closed with the hunter free";
-
-    RifleShop& shop = StartShop(0);
-    shop.OpenShop();
-    RunFor(0.1);
-    shop.CloseShop();  // half grown
-    RunFor(0.05);
-    shop.OpenShop();   // half shrunk: ignored
-    shop.CloseShop();  // already closing: ignored
-    RunFor(0.5);
-    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
-    EXPECT_FALSE(shop.IsInShop());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
-
-    shop.OpenShop();
-    RunFor(0.1);
-    shop.OpenShop();  // showing: ignored, the panel keeps growing
-    EXPECT_NE(Panel().LocalScale(), glm::vec3(0.f));
-    RunFor(0.5);
-    EXPECT_TRUE(shop.IsInShop());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f)) << "opens to the full size";
-}
-
 TEST_F(RifleShopTest, OnlyTheHunterEnteringTheTriggerOpensTheShop) {
     Boot();
-    Load(ShopScene() + R"(,
+    Load(RifleShopScene() + R"(,
   {"name": "ShopSpot", "layer": 11, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
       {"type": "RifleShopTrigger"}]},
   {"id": "walker", "name": "Walker", "tag": "Player", "position": [10, 0, 0],

@@ -13,6 +13,7 @@
 #include "game/territory/CarUIProps.h"
 #include "game/territory/UIManager.h"
 #include "tests/game/hunting/HuntingFixture.h"
+#include "tests/game/hunting/ShopScenes.h"
 #include "tests/game/territory/TerritoryFixture.h"
 
 namespace game::test {
@@ -20,67 +21,11 @@ namespace {
 
 using engine::LogLevel;
 
-/// A card with four speed bars, each starting at fill 0.25.
-std::string Card(const std::string& id, const std::string& car, const std::string& previous,
-                 const std::string& next, bool active) {
-    std::string children;
-    std::string refs;
-    for (int i = 0; i < 4; ++i) {
-        const std::string bar = id + "Bar" + std::to_string(i);
-        children +=
-            R"(, {"id": ")" + bar + R"(", "name": ")" + bar +
-            R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "_fillAmount": 0.25}]})";
-        refs += (i ? ", \"@" : "\"@") + bar + "\"";
-    }
-    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "active": )" + (active ? "true" : "false") +
-           R"(, "components": [{"type": "RectTransform"}, {"type": "CarUIProps", "_properties": ")" + car +
-           "\", \"_previous\": " + (previous.empty() ? "null" : "\"@" + previous + "\"") +
-           ", \"_next\": " + (next.empty() ? "null" : "\"@" + next + "\"") + ", \"_speedPoints\": [" + refs +
-           R"(]}], "children": [{"name": ")" + id + R"(Title", "components": [{"type": "RectTransform"}]})" +
-           children + "]}";
-}
-
-std::string Button(const std::string& name, const std::string& action) {
-    return R"({"id": ")" + name + R"(", "name": ")" + name +
-           R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
-               {"type": "ShopButton", "_shop": "@shop", "_action": ")" +
-           action + R"("}]})";
-}
-
-/// The HUD and the shop, whose panel (full scale 2) holds the given cards, the arrows, the buy
-/// button with its label and the close button; `shopFields` adds fields to the shop's entry.
-std::string ShopScene(const std::string& shopFields, const std::string& cards, const std::string& current) {
-    return HudObjects() + R"(,
-  {"id": "shop", "name": "Shop", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
-      {"type": "RentalShop", "_raycastTarget": "@blocker", "_shopPanel": "@shopPanel", "_current": "@)" +
-           current + R"(", "_btn": "@Buy", "_text": "@BuyLabel", "_left": "@Left", "_right": "@Right")" +
-           shopFields + R"(}],
-    "children": [
-      {"id": "blocker", "name": "Blocker", "components": [{"type": "RectTransform"},
-          {"type": "Image", "enabled": false, "_raycastTarget": false}]},
-      {"id": "shopPanel", "name": "ShopPanel", "active": false, "scale": [2, 2, 2],
-       "components": [{"type": "RectTransform"}], "children": [
-        )" +
-           cards + ", " + Button("Buy", "Select") + ", " + Button("Left", "MoveLeft") + ", " +
-           Button("Right", "MoveRight") + ", " + Button("Close", "CloseShop") + R"(,
-        {"id": "BuyLabel", "name": "BuyLabel", "components": [{"type": "RectTransform"}, {"type": "Text"}]}
-      ]}
-    ]})";
-}
-
-/// Three cards chained A - B - C, the first in view.
-std::string ThreeCards() {
-    return Card("cardA", "CarA", "", "cardB", true) + ", " + Card("cardB", "CarB", "cardA", "cardC", false) +
-           ", " + Card("cardC", "CarC", "cardB", "", false);
-}
-
 class RentalShopTest : public TerritoryFixture {
 protected:
     void SetUp() override {
         TerritoryFixture::SetUp();
-        assets.Resource("CarA", R"({"type": "CarProps", "_carName": "Jeep", "_price": 500, "_speed": 2.3})");
-        assets.Resource("CarB", R"({"type": "CarProps", "_carName": "Pickup", "_price": 1500})");
-        assets.Resource("CarC", R"({"type": "CarProps", "_carName": "Buggy", "_price": 12000, "_speed": 3})");
+        WriteCars(assets);
     }
 
     /// The shop with three cards after its first frame; `open` clears the "Coming soon" flag.
@@ -90,7 +35,8 @@ protected:
         Data().SetMoney(money);
         for (const auto& [key, value] : stored)
             Store().SetInt(key, value);
-        Load(ShopScene((open ? R"(, "_commingSoon": false)" : "") + fields, ThreeCards(), "cardA"));
+        Load(RentalShopScene((open ? R"(, "_commingSoon": false)" : "") + fields, ThreeRentalCards(),
+                             "cardA"));
         Frames(1);
         return *RentalShop::Instance();
     }
@@ -112,7 +58,6 @@ protected:
     }
     std::string Label() { return Get<engine::Text>("BuyLabel").GetText(); }
     bool Enabled(const std::string& button) { return Get<engine::Button>(button).Interactable(); }
-    engine::Transform& Panel() { return Named("ShopPanel").GetTransform(); }
     int MoneyPopUps() {
         const UIManager& ui = *UIManager::Instance();
         return static_cast<int>(ui.MoneyLabels().size()) - ui.FreeMoneyLabels();
@@ -246,73 +191,16 @@ TEST_F(RentalShopTest, SpeedBarsFillOneBarPerWholePointOfTheScaledSpeed) {
 
 TEST_F(RentalShopTest, ASingleCardDisablesBothArrowsAtStart) {
     Boot();
-    Load(ShopScene("", Card("only", "CarA", "", "", true), "only"));
+    Load(RentalShopScene("", RentalCard("only", "CarA", "", "", true), "only"));
     Frames(1);
     EXPECT_FALSE(Enabled("Left"));
     EXPECT_FALSE(Enabled("Right"));
     EXPECT_EQ(Label(), "Coming soon");
 }
 
-TEST_F(RentalShopTest, OpeningStopsTheHunterAfterADelayAndClosingFreesHim) {
-    RentalShop& shop = StartShop(0, false);
-    shop.OpenShop();
-    EXPECT_TRUE(Named("ShopPanel").ActiveSelf());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(0.f));
-    EXPECT_TRUE(Get<engine::Image>("Blocker").Enabled());
-    EXPECT_TRUE(Get<engine::Image>("Blocker").RaycastTarget());
-    RunFor(0.1);
-    EXPECT_FALSE(shop.IsInShop()) << "the hunter may still move for 0.15 s";
-    RunFor(0.12);
-    EXPECT_TRUE(shop.IsInShop());
-    EXPECT_TRUE(AnyShopOpen()) << "the hunter's movement and aiming see the open panel";
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
-
-    Click("Close");
-    RunFor(0.1);
-    EXPECT_TRUE(shop.IsInShop()) << "still stopped while the panel shrinks";
-    RunFor(0.12);
-    EXPECT_FALSE(shop.IsInShop());
-    EXPECT_FALSE(AnyShopOpen());
-    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
-    EXPECT_FALSE(Get<engine::Image>("Blocker").Enabled());
-    EXPECT_FALSE(Get<engine::Image>("Blocker").RaycastTarget());
-}
-
-TEST_F(RentalShopTest, InterruptedOpeningsAndClosingsKeepTheFullSizeAndNeverLeaveTheHunterStopped) {
-    // A quick panel closes before the hunter would be stopped: the stop is called off.
-    RentalShop& quick = StartShop(0, false, {}, R"(, "_duration": 0.05)");
-    quick.OpenShop();
-    Frames(1);
-    quick.CloseShop();
-    RunFor(0.5);
-    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
-    EXPECT_FALSE(quick.IsInShop()) << "closed with the hunter free";
-
-    RentalShop& shop = StartShop(0, false);
-    shop.OpenShop();
-    RunFor(0.1);
-    shop.CloseShop();  // half grown
-    RunFor(0.05);
-    shop.OpenShop();   // half shrunk: ignored
-    shop.CloseShop();  // already closing: ignored
-    RunFor(0.5);
-    EXPECT_FALSE(Named("ShopPanel").ActiveSelf());
-    EXPECT_FALSE(shop.IsInShop());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f));
-
-    shop.OpenShop();
-    RunFor(0.1);
-    shop.OpenShop();  // showing: ignored, the panel keeps growing
-    EXPECT_NE(Panel().LocalScale(), glm::vec3(0.f));
-    RunFor(0.5);
-    EXPECT_TRUE(shop.IsInShop());
-    EXPECT_EQ(Panel().LocalScale(), glm::vec3(2.f)) << "opens to the full size";
-}
-
 TEST_F(RentalShopTest, AnyColliderEnteringTheTriggerOpensTheShop) {
     Boot();
-    Load(ShopScene("", ThreeCards(), "cardA") + R"(,
+    Load(RentalShopScene("", ThreeRentalCards(), "cardA") + R"(,
   {"name": "RentalSpot", "layer": 11, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
       {"type": "RentalTrigger"}]},
   {"id": "fox", "name": "Fox", "position": [-10, 0, 0], "components": [{"type": "SphereCollider", "isMoving": true}]})");
