@@ -89,14 +89,17 @@ void LayerTrees::Flatten(int tree) {
             _flatLeaves.push_back({node->volume, node->data, 0});
         }
     }
-    std::vector<FlatNode>& nodes = _flatTrees[tree];
+    std::vector<WalkNode>& nodes = _flatTrees[tree];
+    std::vector<void*>& data = _flatData[tree];
     nodes.clear();
-    Build(nodes, 0, _flatLeaves.size(), 0);
+    data.clear();
+    Build(nodes, data, 0, _flatLeaves.size(), 0);
     _flat |= uint64_t{1} << tree;
     _quietSteps[static_cast<size_t>(tree)] = 0;
 }
 
-void LayerTrees::Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, int depth) {
+void LayerTrees::Build(std::vector<WalkNode>& nodes, std::vector<void*>& data, size_t begin, size_t end,
+                       int depth) {
     btDbvtVolume bounds = _flatLeaves[begin].volume;
     btVector3 centreMin = bounds.Center(), centreMax = centreMin;
     for (size_t i = begin + 1; i < end; ++i) {
@@ -104,16 +107,22 @@ void LayerTrees::Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, i
         centreMin.setMin(_flatLeaves[i].volume.Center());
         centreMax.setMax(_flatLeaves[i].volume.Center());
     }
+    const btVector3& lo = bounds.Mins();
+    const btVector3& hi = bounds.Maxs();
     if (end - begin == 1) {
-        nodes.push_back({bounds, _flatLeaves[begin].data, static_cast<uint32_t>(nodes.size() + 1)});
+        data.push_back(_flatLeaves[begin].data);
+        nodes.push_back({{lo.x(), lo.y(), lo.z()},
+                         static_cast<uint32_t>(nodes.size() + 1),
+                         {hi.x(), hi.y(), hi.z()},
+                         static_cast<uint32_t>(data.size())});
         return;
     }
     const size_t index = nodes.size();
-    nodes.push_back({bounds, nullptr, 0});
+    nodes.push_back({{lo.x(), lo.y(), lo.z()}, 0, {hi.x(), hi.y(), hi.z()}, 0});
 
     const size_t middle = Split(begin, end, centreMin, centreMax, depth);
-    Build(nodes, begin, middle, depth + 1);
-    Build(nodes, middle, end, depth + 1);
+    Build(nodes, data, begin, middle, depth + 1);
+    Build(nodes, data, middle, end, depth + 1);
     nodes[index].skip = static_cast<uint32_t>(nodes.size());
 }
 

@@ -46,12 +46,19 @@ public:
                      const btVector3& boxMax, const Visit& visit);
 
 private:
-    /// A node of a flat tree, laid out each node before its children; `skip` is the index just
-    /// past the node's subtree.
+    /// A leaf while a flat tree is built.
     struct FlatNode {
         btDbvtVolume volume;
-        void* data;  // the leaf's data; null for an internal node
+        void* data;
         uint32_t skip;
+    };
+    /// A node of a flat tree, laid out each node before its children; `skip` is the index just
+    /// past the node's subtree. Half a Bullet node's size, so that a walk reads fewer lines.
+    struct WalkNode {
+        float lo[3];
+        uint32_t skip;
+        float hi[3];
+        uint32_t leaf;  // one past the leaf's index in the tree's data; 0 for an internal node
     };
 
     static constexpr int kBins = 12;
@@ -59,7 +66,7 @@ private:
 
     void Flatten(int tree);
     /// Lays out `_flatLeaves[begin, end)` as a subtree at the end of `nodes`.
-    void Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, int depth);
+    void Build(std::vector<WalkNode>& nodes, std::vector<void*>& data, size_t begin, size_t end, int depth);
     /// Orders `_flatLeaves[begin, end)` into two groups and returns where the second begins.
     size_t Split(size_t begin, size_t end, const btVector3& centreMin, const btVector3& centreMax, int depth);
     void Thaw(int tree) { _flat &= ~(uint64_t{1} << tree); }
@@ -67,7 +74,8 @@ private:
     std::array<btDbvt, 2 * kLayers> _trees;
     // Static trees (the obstacles of a map) are walked far more often than they change: their
     // flat copies are walked without a stack, from contiguous memory.
-    std::array<std::vector<FlatNode>, 2 * kLayers> _flatTrees;
+    std::array<std::vector<WalkNode>, 2 * kLayers> _flatTrees;
+    std::array<std::vector<void*>, 2 * kLayers> _flatData;  // the flat trees' leaf data
     std::array<uint8_t, 2 * kLayers> _quietSteps{};  // steps each tree has gone unchanged, while not flat
     uint64_t _flat = 0;                              // a bit for each tree whose flat copy is up to date
     uint64_t _occupied = 0;                          // a bit for each tree holding a leaf
@@ -125,6 +133,14 @@ void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVect
         return !(lo.x() > sweptMax.x() || lo.y() > sweptMax.y() || lo.z() > sweptMax.z() ||
                  hi.x() < sweptMin.x() || hi.y() < sweptMin.y() || hi.z() < sweptMin.z());
     };
+    // The same test for a flat node, without branches: most nodes of a short probe's walk fail
+    // it on some axis, and which one is not predictable.
+    const float sMin[3] = {sweptMin.x(), sweptMin.y(), sweptMin.z()};
+    const float sMax[3] = {sweptMax.x(), sweptMax.y(), sweptMax.z()};
+    const auto flatInSweep = [&](const WalkNode& node) {
+        return !((node.lo[0] > sMax[0]) | (node.lo[1] > sMax[1]) | (node.lo[2] > sMax[2]) |
+                 (node.hi[0] < sMin[0]) | (node.hi[1] < sMin[1]) | (node.hi[2] < sMin[2]));
+    };
     const auto onSegment = [&](const btDbvtVolume& volume) {
         const btVector3 bounds[2] = {volume.Mins() - boxMax, volume.Maxs() - boxMin};
         btScalar tmin = 1, lambdaMin = 0;
@@ -133,17 +149,21 @@ void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVect
     for (uint64_t left = trees & _occupied; left != 0; left &= left - 1) {
         const int tree = __builtin_ctzll(left);
         if (_flat & (uint64_t{1} << tree)) {
-            const std::vector<FlatNode>& nodes = _flatTrees[tree];
-            const uint32_t end = static_cast<uint32_t>(nodes.size());
+            const WalkNode* nodes = _flatTrees[tree].data();
+            void* const* data = _flatData[tree].data();
+            const uint32_t end = static_cast<uint32_t>(_flatTrees[tree].size());
             for (uint32_t i = 0; i < end;) {
-                const FlatNode& node = nodes[i];
-                if (!inSweep(node.volume)) {
+                const WalkNode& node = nodes[i];
+                if (!flatInSweep(node)) {
                     i = node.skip;
                     continue;
                 }
                 // A leaf that the segment passes through lies in ancestors that it passes
                 // through too, so the costlier slab test is left to the leaves.
-                if (node.data && onSegment(node.volume)) visit(node.data);
+                if (node.leaf &&
+                    onSegment(btDbvtVolume::FromMM(btVector3(node.lo[0], node.lo[1], node.lo[2]),
+                                                   btVector3(node.hi[0], node.hi[1], node.hi[2]))))
+                    visit(data[node.leaf - 1]);
                 ++i;
             }
             continue;
