@@ -343,10 +343,14 @@ bool Renderer::Initialize() {
 
 ProgramBinaryCache* Renderer::OpenProgramCache(ProgramBinaryCache& cache, const char* version) const {
     if (_programCache.empty()) return nullptr;
-    // WebGL and some drivers hand out no binaries at all.
+    // Some drivers hand out no binaries at all, and WebGL does not even know the query: it
+    // records an error, which is taken here so that the start does not see it as a failure.
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-    if (formats <= 0) return nullptr;
+    bool refused = false;
+    while (glGetError() != GL_NO_ERROR)
+        refused = true;
+    if (refused || formats <= 0) return nullptr;
     const auto text = [](GLenum name) {
         const auto* value = reinterpret_cast<const char*>(glGetString(name));
         return std::string(value ? value : "");
