@@ -87,7 +87,7 @@ void LayerTrees::Flatten(int tree) {
             _segmentStack.push_back(node->childs[0]);
             _segmentStack.push_back(node->childs[1]);
         } else {
-            _flatLeaves.push_back({node->volume, node->data, 0});
+            _flatLeaves.push_back({node->volume, node->data});
         }
     }
     std::vector<WalkNode>& nodes = _flatTrees[tree];

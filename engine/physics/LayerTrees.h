@@ -51,7 +51,6 @@ private:
     struct FlatNode {
         btDbvtVolume volume;
         void* data;
-        uint32_t skip;
     };
     /// A node of a flat tree, laid out each node before its children; `skip` is the index just
     /// past the node's subtree. Half a Bullet node's size, so that a walk reads fewer lines.
