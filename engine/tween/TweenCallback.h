@@ -28,7 +28,12 @@ public:
         }
         static_assert(alignof(Stored) <= 16, "the block pool aligns to 16 bytes");
         void* block = BlockPool::Allocate(sizeof(Stored));
-        _target = new (block) Stored(std::forward<F>(callable));
+        try {
+            _target = new (block) Stored(std::forward<F>(callable));
+        } catch (...) {
+            BlockPool::Release(block);
+            throw;
+        }
         _call = [](void* target) { (*static_cast<Stored*>(target))(); };
         _destroy = [](void* target) noexcept {
             static_cast<Stored*>(target)->~Stored();
