@@ -46,6 +46,11 @@ bool SaveClosedCleanly(engine::PreferenceStore& store) {
     return false;
 }
 
+// The renderer's linked programs, kept beside the save for the next start.
+std::filesystem::path ProgramCacheFile(const std::filesystem::path& saveFolder) {
+    return saveFolder / "gl-programs.bin";
+}
+
 }  // namespace
 
 int64_t FramesFor(double seconds, int frameRate) {
@@ -119,7 +124,8 @@ std::optional<int> App::Start() {
                                        .script = std::move(script),
                                        .autoplay = _options.autoplay,
                                        .silent = !surface || _options.mute || _options.headless,
-                                       .debugDraw = _options.debugDraw});
+                                       .debugDraw = _options.debugDraw,
+                                       .programCache = ProgramCacheFile(saveFolder)});
         engine::PreferenceStore& store = engine::Preferences::Of(world);
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.

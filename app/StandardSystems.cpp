@@ -28,6 +28,7 @@ void InstallStandardSystems(engine::World& world, StandardSystemOptions options)
     if (options.debugDraw) framework::DebugDraw::Of(world).SetEnabled(true);
     if (options.window) {
         auto& renderer = world.AddSystem<engine::Renderer>();
+        renderer.SetProgramCache(options.programCache);
         if (!renderer.Initialize()) throw std::runtime_error("renderer: " + renderer.Error());
         renderer.SetUiSource([&ui]() -> const engine::UiDrawList& { return ui.BuildDrawList(); });
         if (options.debugDraw) {

@@ -1,5 +1,6 @@
 #pragma once
 // The program's systems in one call, for the program, the benchmarks and the game's tests alike.
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/InputScript.h"
@@ -22,6 +23,8 @@ struct StandardSystemOptions {
     bool silent = true;
     /// Shapes of the debug overlay, drawn when there is a renderer (--debug-draw).
     bool debugDraw = false;
+    /// Where the renderer keeps its linked GL programs for the next start; none when empty.
+    std::filesystem::path programCache;
 };
 
 /// Adds the standard set, each system in its slot (engine::SystemSlot): the window's input,

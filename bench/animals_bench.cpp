@@ -210,8 +210,6 @@ void BM_AnimalsFrame(benchmark::State& state) {
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     if (bench::CountingAllocations())
         state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
-    if (bench::CountingAllocations())
-        state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
     int64_t probeHits = 0;
     for (const BenchWanderer* animal : animals)
         probeHits += animal->probeHits;

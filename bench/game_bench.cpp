@@ -64,9 +64,19 @@ void BM_GameFrame(benchmark::State& state) {
 
         std::vector<double> micros;
         micros.reserve(1 << 16);
-        uint64_t allocations = 0;
-        int64_t allocatingFrames = 0;
+        // Kill frames (an animal died in them) are told apart: they start the loot, the pop-up
+        // and the counters.
+        std::vector<engine::Ref<game::Animal>> animals;
+        for (game::Animal* animal : world.FindObjectsOfType<game::Animal>())
+            animals.emplace_back(animal);
+        const auto dead = [&animals] {
+            return std::count_if(animals.begin(), animals.end(),
+                                 [](const auto& a) { return a && a->IsDead(); });
+        };
+        uint64_t allocations = 0, killAllocations = 0;
+        int64_t allocatingFrames = 0, killFrames = 0;
         for (auto _ : state) {
+            const auto deadBefore = dead();
             const uint64_t allocatedBefore = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
             world.RunFrame(FrameSeconds);
@@ -74,6 +84,10 @@ void BM_GameFrame(benchmark::State& state) {
             const uint64_t allocated = bench::AllocationCount() - allocatedBefore;
             allocations += allocated;
             allocatingFrames += allocated > 0 ? 1 : 0;
+            if (dead() > deadBefore) {
+                ++killFrames;
+                killAllocations += allocated;
+            }
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
         std::sort(micros.begin(), micros.end());
@@ -85,7 +99,10 @@ void BM_GameFrame(benchmark::State& state) {
             const double frames = static_cast<double>(micros.size());
             state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
             state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;
+            state.counters["allocs_per_kill_frame"] =
+                killFrames > 0 ? static_cast<double>(killAllocations) / static_cast<double>(killFrames) : 0.0;
         }
+        state.counters["kill_frames"] = static_cast<double>(killFrames);
         state.counters["animals"] = static_cast<double>(world.FindObjectsOfType<game::Animal>().size());
         state.counters["objects"] = static_cast<double>(world.ObjectCount());
         state.counters["colliders"] =

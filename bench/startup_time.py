@@ -40,7 +40,7 @@ def run(binary, save, args):
     environment = dict(os.environ)
     environment["XDG_DATA_HOME"] = os.path.join(save, "xdg")
     start = time.perf_counter()
-    process = subprocess.Popen([binary, "--mute", "--data-dir", save, "--frames", "60", *args],
+    process = subprocess.Popen([binary, "--mute", "--verbose", "--data-dir", save, "--frames", "60", *args],
                                env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     outside = own = None
     for line in process.stderr:

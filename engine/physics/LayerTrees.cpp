@@ -1,6 +1,7 @@
 #include "engine/physics/internal/LayerTrees.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -86,17 +87,74 @@ void LayerTrees::Flatten(int tree) {
             _segmentStack.push_back(node->childs[0]);
             _segmentStack.push_back(node->childs[1]);
         } else {
-            _flatLeaves.push_back({node->volume, node->data, 0});
+            _flatLeaves.push_back({node->volume, node->data});
         }
     }
-    std::vector<FlatNode>& nodes = _flatTrees[tree];
+    std::vector<WalkNode>& nodes = _flatTrees[tree];
+    std::vector<void*>& data = _flatData[tree];
     nodes.clear();
-    Build(nodes, 0, _flatLeaves.size(), 0);
+    data.clear();
+    Build(nodes, data, 0, _flatLeaves.size(), 0);
+    BuildGrid(tree);
     _flat |= uint64_t{1} << tree;
     _quietSteps[static_cast<size_t>(tree)] = 0;
 }
 
-void LayerTrees::Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, int depth) {
+void LayerTrees::BuildGrid(int tree) {
+    FlatGrid& grid = _flatGrids[tree];
+    grid = FlatGrid{};
+    const std::vector<WalkNode>& nodes = _flatTrees[tree];
+    const size_t leaves = _flatData[tree].size();
+    if (leaves < kMinGridLeaves) return;
+    const WalkNode& root = nodes[0];
+    const float width = root.hi[0] - root.lo[0], depth = root.hi[2] - root.lo[2];
+    if (!(width > 0.f) || !(depth > 0.f)) return;
+    // About one leaf a cell, and no more cells a side than kMaxGridSide.
+    const float cell = std::max(
+        {std::sqrt(width * depth / static_cast<float>(leaves)), width / kMaxGridSide, depth / kMaxGridSide});
+    grid.originX = root.lo[0];
+    grid.originZ = root.lo[2];
+    grid.inverseCell = 1.f / cell;
+    grid.columns = std::clamp(static_cast<int>(std::ceil(width / cell)), 1, kMaxGridSide);
+    grid.rows = std::clamp(static_cast<int>(std::ceil(depth / cell)), 1, kMaxGridSide);
+    const size_t cells = static_cast<size_t>(grid.columns) * static_cast<size_t>(grid.rows);
+    grid.cellStart.assign(cells + 1, 0);
+    // Counted first, then filled, into one array.
+    const auto forCells = [&](const WalkNode& node, auto&& take) {
+        const int column0 = grid.Column(node.lo[0]), column1 = grid.Column(node.hi[0]);
+        const int row0 = grid.Row(node.lo[2]), row1 = grid.Row(node.hi[2]);
+        for (int row = row0; row <= row1; ++row)
+            for (int column = column0; column <= column1; ++column)
+                take(static_cast<size_t>(row) * static_cast<size_t>(grid.columns) +
+                     static_cast<size_t>(column));
+    };
+    const auto isWide = [&](const WalkNode& node) {
+        const int columns = grid.Column(node.hi[0]) - grid.Column(node.lo[0]) + 1;
+        const int rows = grid.Row(node.hi[2]) - grid.Row(node.lo[2]) + 1;
+        return columns * rows > kMaxCellsPerLeaf;
+    };
+    for (const WalkNode& node : nodes) {
+        if (!node.leaf || isWide(node)) continue;
+        forCells(node, [&](size_t c) { ++grid.cellStart[c + 1]; });
+    }
+    for (size_t c = 0; c < cells; ++c)
+        grid.cellStart[c + 1] += grid.cellStart[c];
+    grid.cellLeaves.resize(grid.cellStart[cells]);
+    std::vector<uint32_t> fill(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    for (uint32_t i = 0; i < nodes.size(); ++i) {
+        const WalkNode& node = nodes[i];
+        if (!node.leaf) continue;
+        if (isWide(node)) {
+            grid.wide.push_back(i);
+            continue;
+        }
+        forCells(node, [&](size_t c) { grid.cellLeaves[fill[c]++] = i; });
+    }
+    grid.seen.assign(nodes.size(), 0u);
+}
+
+void LayerTrees::Build(std::vector<WalkNode>& nodes, std::vector<void*>& data, size_t begin, size_t end,
+                       int depth) {
     btDbvtVolume bounds = _flatLeaves[begin].volume;
     btVector3 centreMin = bounds.Center(), centreMax = centreMin;
     for (size_t i = begin + 1; i < end; ++i) {
@@ -104,16 +162,22 @@ void LayerTrees::Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, i
         centreMin.setMin(_flatLeaves[i].volume.Center());
         centreMax.setMax(_flatLeaves[i].volume.Center());
     }
+    const btVector3& lo = bounds.Mins();
+    const btVector3& hi = bounds.Maxs();
     if (end - begin == 1) {
-        nodes.push_back({bounds, _flatLeaves[begin].data, static_cast<uint32_t>(nodes.size() + 1)});
+        data.push_back(_flatLeaves[begin].data);
+        nodes.push_back({{lo.x(), lo.y(), lo.z()},
+                         static_cast<uint32_t>(nodes.size() + 1),
+                         {hi.x(), hi.y(), hi.z()},
+                         static_cast<uint32_t>(data.size())});
         return;
     }
     const size_t index = nodes.size();
-    nodes.push_back({bounds, nullptr, 0});
+    nodes.push_back({{lo.x(), lo.y(), lo.z()}, 0, {hi.x(), hi.y(), hi.z()}, 0});
 
     const size_t middle = Split(begin, end, centreMin, centreMax, depth);
-    Build(nodes, begin, middle, depth + 1);
-    Build(nodes, middle, end, depth + 1);
+    Build(nodes, data, begin, middle, depth + 1);
+    Build(nodes, data, middle, end, depth + 1);
     nodes[index].skip = static_cast<uint32_t>(nodes.size());
 }
 

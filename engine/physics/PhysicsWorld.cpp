@@ -290,13 +290,12 @@ struct PhysicsWorld::Impl {
         body.bounds = bounds;
     }
 
-    /// Sweeps `shape` from `from` by `offset`; the nearest hit that `filter` lets through.
+    /// Sweeps `shape` from `from` by `offset` (its turn unchanged along the way); the nearest
+    /// hit that `filter` lets through. `boxMin` and `boxMax` bound the shape around its origin
+    /// at that turn.
     bool Sweep(const btConvexShape& shape, const btTransform& from, const glm::vec3& offset,
-               SweepFilter& filter, RaycastHit& hit) {
-        const btTransform to(from.getRotation(), from.getOrigin() + ToBullet(offset));
-        // The shape's box at the sweep's turn, which stays the same along it.
-        btVector3 boxMin, boxMax;
-        shape.getAabb(btTransform(from.getRotation()), boxMin, boxMax);
+               const btVector3& boxMin, const btVector3& boxMax, SweepFilter& filter, RaycastHit& hit) {
+        const btTransform to(from.getBasis(), from.getOrigin() + ToBullet(offset));
         trees.WalkSegment(filter.trees, from.getOrigin(), to.getOrigin(), boxMin, boxMax, [&](void* data) {
             ColliderBody& body = BodyOf(data);
             if (filter.m_closestHitFraction == 0.f || !filter.Accepts(body)) return;
@@ -309,6 +308,17 @@ struct PhysicsWorld::Impl {
         hit.distance = filter.m_closestHitFraction * glm::length(offset);
         hit.collider = BodyOf(filter.m_hitCollisionObject)->collider;
         return true;
+    }
+
+    /// A sphere sweep, with the one sphere shape that every sphere cast reuses: a probe cast
+    /// each physics step by every walker of a herd should not build and free a shape each time.
+    bool SweepSphere(const btVector3& center, float radius, const glm::vec3& offset, SweepFilter& filter,
+                     RaycastHit& hit) {
+        castSphere.setUnscaledRadius(radius);
+        const btTransform from(btMatrix3x3::getIdentity(), center);
+        // A sphere's box at any turn: its radius (which is also its margin) every way.
+        const btVector3 reach(radius, radius, radius);
+        return Sweep(castSphere, from, offset, -reach, reach, filter, hit);
     }
 
     void Remove(ColliderBody& body) {
@@ -428,6 +438,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btCollisionWorld world;
     LayerTrees trees;
+    btSphereShape castSphere{1.f};
 
     std::vector<std::unique_ptr<ColliderBody>> bodies;
     std::vector<ColliderBody*> movers;    // by serial, so that overlaps are found in a stable order
@@ -555,14 +566,14 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
                               float maxDistance, RaycastHit& hit, int layerMask, bool includeTriggers) const {
     if (!QueryBounded(origin, radius) || !CastBounded(direction, maxDistance)) return false;
     const float length = glm::length(direction);
-    const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    const btVector3 from = ToBullet(origin);
     const glm::vec3 offset = direction / length * std::min(maxDistance, kMaxCastDistance);
-    SweepFilter sweep(from.getOrigin(), from.getOrigin() + ToBullet(offset));
+    SweepFilter sweep(from, from + ToBullet(offset));
     sweep.trees = LayerTrees::Select(layerMask, true, includeTriggers);
     sweep.skipStartOverlaps = true;
     sweep.start = origin;
     sweep.startRadius = radius;
-    return _impl->Sweep(btSphereShape(radius), from, offset, sweep, hit);
+    return _impl->SweepSphere(from, radius, offset, sweep, hit);
 }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -610,10 +621,12 @@ bool PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2,
     // passes where that cap has been), and a sphere sweep costs a fraction of a capsule's.
     if (halfSegment < 1e-6f || glm::length(glm::cross(axis, dir)) < 1e-4f) {
         const float lead = glm::dot(axis, dir) >= 0.f ? halfSegment : -halfSegment;
-        const btTransform cap(btQuaternion::getIdentity(), pose.getOrigin() + ToBullet(axis * lead));
-        return _impl->Sweep(btSphereShape(radius), cap, offset, sweep, hit);
+        return _impl->SweepSphere(pose.getOrigin() + ToBullet(axis * lead), radius, offset, sweep, hit);
     }
-    return _impl->Sweep(btCapsuleShape(radius, 2.f * halfSegment), pose, offset, sweep, hit);
+    const btCapsuleShape capsule(radius, 2.f * halfSegment);
+    btVector3 boxMin, boxMax;
+    capsule.getAabb(btTransform(pose.getBasis()), boxMin, boxMax);
+    return _impl->Sweep(capsule, pose, offset, boxMin, boxMax, sweep, hit);
 }
 
 glm::vec3 PhysicsWorld::ComputePenetration(const glm::vec3& point1, const glm::vec3& point2, float radius,

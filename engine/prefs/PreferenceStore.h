@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 enum class PreferenceType { Int, Float, String };
@@ -109,8 +111,11 @@ private:
 
     // std::less<> lets lookups take a string_view without building a string.
     std::map<std::string, PreferenceValue, std::less<>> _values;
-    // Per changed key its new value, or nullopt when it was deleted.
-    std::map<std::string, std::optional<PreferenceValue>, std::less<>> _pending;
+    // Per changed key its new value, or nullopt when it was deleted. Emptied by every commit, so
+    // its nodes come from the block pool: a frame that saves a change allocates nothing.
+    using PendingChange = std::pair<const std::string, std::optional<PreferenceValue>>;
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>, BlockPool::Allocator<PendingChange>>
+        _pending;
     bool _deleteAllPending = false;
     std::unique_ptr<PreferenceDatabase> _db;
     std::filesystem::path _filePath;

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/render/internal/ProgramBinaryCache.h"
+
 namespace engine {
 namespace {
 
@@ -41,8 +44,41 @@ void GlProgram::Release() {
     _uniforms.clear();
 }
 
+bool GlProgram::LinkFromCache(const std::string& name, ProgramBinaryCache& cache) {
+    const ProgramBinary* binary = cache.Find(name);
+    if (!binary) return false;
+    _id = glCreateProgram();
+    glProgramBinary(_id, binary->format, binary->bytes.data(), static_cast<GLsizei>(binary->bytes.size()));
+    GLint ok = GL_FALSE;
+    glGetProgramiv(_id, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return true;
+    // A driver update may refuse its own older binaries (with an error on the way): compiled anew.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    Log::Info("renderer: compiling the " + name + " program: the driver refused its kept binary");
+    glDeleteProgram(_id);
+    _id = 0;
+    return false;
+}
+
+void GlProgram::KeepBinary(const std::string& name, ProgramBinaryCache& cache) const {
+    GLint length = 0;
+    glGetProgramiv(_id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramBinary binary;
+    binary.bytes.resize(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(_id, length, &written, &format, binary.bytes.data());
+    if (written <= 0) return;
+    binary.bytes.resize(static_cast<size_t>(written));
+    binary.format = format;
+    cache.Store(name, std::move(binary));
+}
+
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
-                      std::string& error) {
+                      std::string& error, ProgramBinaryCache* cache) {
+    if (cache && LinkFromCache(name, *cache)) return true;
     std::string log;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
     if (!vertex) {
@@ -58,6 +94,7 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
     _id = glCreateProgram();
     glAttachShader(_id, vertex);
     glAttachShader(_id, fragment);
+    if (cache) glProgramParameteri(_id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(_id);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -69,6 +106,7 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
         _id = 0;
         return false;
     }
+    if (cache) KeepBinary(name, *cache);
     return true;
 }
 

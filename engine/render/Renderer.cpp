@@ -28,6 +28,7 @@
 #include "engine/render/internal/GlTexture.h"
 #include "engine/render/internal/GpuMeshCache.h"
 #include "engine/render/internal/Primitives.h"
+#include "engine/render/internal/ProgramBinaryCache.h"
 #include "engine/render/internal/Shaders.h"
 #include "engine/render/internal/ShadowMap.h"
 #include "engine/render/internal/SpriteBatch.h"
@@ -323,10 +324,14 @@ bool Renderer::Initialize() {
                     (version ? version : "unknown"));
 
     std::string error;
-    if (!gpu.meshProgram.Build("mesh", shaders::MeshVertex, shaders::MeshFragment, error) ||
-        !gpu.shadowProgram.Build("shadow", shaders::ShadowVertex, shaders::ShadowFragment, error) ||
-        !gpu.sprites.Initialize(error) || !gpu.ui.Initialize(error))
+    ProgramBinaryCache cache;
+    ProgramBinaryCache* programs = OpenProgramCache(cache, version);
+    if (!gpu.meshProgram.Build("mesh", shaders::MeshVertex, shaders::MeshFragment, error, programs) ||
+        !gpu.shadowProgram.Build("shadow", shaders::ShadowVertex, shaders::ShadowFragment, error, programs) ||
+        !gpu.sprites.Initialize(error, programs) || !gpu.ui.Initialize(error, programs))
         return fail(error);
+    if (programs && cache.Changed() && !cache.Save(error))
+        Log::Warning("renderer: the linked programs are not kept for the next start: " + error);
     glGenBuffers(1, &gpu.instanceBuffer);
     gpu.whiteTexture = CreateTexture(RgbaImage{1, 1, {255, 255, 255, 255}}, false, false);
     gpu.discTexture = CreateTexture(SoftDiscImage(64), true, true);
@@ -334,6 +339,29 @@ bool Renderer::Initialize() {
         return fail("GL error " + Hex(code) + " while preparing its objects");
     _initialized = true;
     return true;
+}
+
+ProgramBinaryCache* Renderer::OpenProgramCache(ProgramBinaryCache& cache, const char* version) const {
+    if (_programCache.empty()) return nullptr;
+    // Some drivers hand out no binaries at all, and WebGL does not even know the query: it
+    // records an error, which is taken here so that the start does not see it as a failure.
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    bool refused = false;
+    while (glGetError() != GL_NO_ERROR)
+        refused = true;
+    if (refused || formats <= 0) return nullptr;
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "");
+    };
+    const std::string identity = ProgramBinaryCache::Identity(
+        text(GL_VENDOR), text(GL_RENDERER), version ? version : "",
+        {shaders::MeshVertex, shaders::MeshFragment, shaders::ShadowVertex, shaders::ShadowFragment,
+         shaders::SpriteVertex, shaders::SpriteFragment, shaders::UiVertex, shaders::UiFragment});
+    if (const std::string why = cache.Load(_programCache, identity); !why.empty())
+        Log::Info("renderer: compiling the GL programs: " + why);
+    return &cache;
 }
 
 void Renderer::OnRender(World& world) {

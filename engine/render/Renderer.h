@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
 struct UiDrawList;
 
 /// A debug shape drawn over the scene: a unit cube or a sphere of diameter 1 under `model`.
@@ -48,6 +49,9 @@ public:
     /// there is no usable OpenGL ES 3 context. The first frame calls it when nobody has.
     bool Initialize();
     const std::string& Error() const { return _error; }
+    /// Where Initialize() keeps the linked programs for the next start, when the driver hands
+    /// them out; none by default. A damaged, stale or missing file only means compiling.
+    void SetProgramCache(std::filesystem::path file) { _programCache = std::move(file); }
 
     /// Where the UI's triangles come from: called once a frame, after the 3D scene is drawn,
     /// and expected to return this frame's list.
@@ -72,9 +76,12 @@ private:
     struct Gpu;
     void DrawScene(World& world);
     void AddOverlay(Gpu& gpu);
+    /// `cache` loaded from the program cache file, or null when programs are not to be kept.
+    ProgramBinaryCache* OpenProgramCache(ProgramBinaryCache& cache, const char* version) const;
 
     std::unique_ptr<Gpu> _gpu;
     std::string _error;
+    std::filesystem::path _programCache;
     bool _initialized = false;
     bool _failed = false;
     std::function<const UiDrawList&()> _uiSource;

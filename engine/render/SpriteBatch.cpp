@@ -11,8 +11,9 @@
 
 namespace engine {
 
-bool SpriteBatch::Initialize(std::string& error) {
-    if (!_program.Build("sprite", shaders::SpriteVertex, shaders::SpriteFragment, error)) return false;
+bool SpriteBatch::Initialize(std::string& error, ProgramBinaryCache* programs) {
+    if (!_program.Build("sprite", shaders::SpriteVertex, shaders::SpriteFragment, error, programs))
+        return false;
     _stream.Create(
         sizeof(Vertex),
         {{3, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)}});

@@ -13,8 +13,8 @@
 
 namespace engine {
 
-bool UiPass::Initialize(std::string& error) {
-    if (!_program.Build("UI", shaders::UiVertex, shaders::UiFragment, error)) return false;
+bool UiPass::Initialize(std::string& error, ProgramBinaryCache* programs) {
+    if (!_program.Build("UI", shaders::UiVertex, shaders::UiFragment, error, programs)) return false;
     _stream.Create(
         sizeof(UiVertex),
         {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}});

@@ -10,12 +10,16 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Color.h"
 
 namespace engine {
 
 class TweenDriver {
 public:
+    // Drivers come and go with every pop-up and counter: from the block pool, not the heap.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* driver) noexcept { BlockPool::Release(driver); }
     virtual ~TweenDriver() = default;
     /// Reads what the tween starts from; called once, when the tween first runs.
     virtual void Start() = 0;

@@ -80,7 +80,7 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(TweenCallback callback) {
     if (TweenRecord* record = Live(_pool.lock(), _slot, _generation))
         record->Extras().onComplete = std::move(callback);
     return *this;

@@ -9,6 +9,7 @@
 #include "engine/core/Enum.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ public:
     /// Runs after each application of the value, the final one included.
     TweenHandle& OnUpdate(std::function<void()> callback);
     /// Runs once, after the final value has been applied.
-    TweenHandle& OnComplete(std::function<void()> callback);
+    TweenHandle& OnComplete(TweenCallback callback);
 
 private:
     friend class TweenPool;

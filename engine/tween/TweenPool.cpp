@@ -171,7 +171,7 @@ void TweenPool::RunCallbacks(size_t index, bool final) {
     TweenRecord& record = _records[index];
     // A target destroyed by the update callback ends the tween silently.
     if (!final || !record.life->alive || !record.extras || !record.extras->onComplete) return;
-    std::function<void()> onComplete = std::move(record.extras->onComplete);
+    TweenCallback onComplete = std::move(record.extras->onComplete);
     record.extras->onComplete = nullptr;
     Guarded(kCallback, onComplete);
 }

@@ -203,7 +203,7 @@ TweenHandle TweenSystem::StartCounter(std::shared_ptr<LifeToken> life, const voi
 }
 
 TweenHandle TweenSystem::StartDelayedCall(std::shared_ptr<LifeToken> life, const void* target, float delay,
-                                          std::function<void()> call, bool realTime) {
+                                          TweenCallback call, bool realTime) {
     TweenRecord record;
     record.kind = TweenKind::Delay;
     record.duration = delay;

@@ -87,7 +87,7 @@ public:
     /// Calls `call` after `delay` seconds (of real time when asked), unless `target` has been
     /// destroyed by then.
     template <class T>
-    TweenHandle DelayedCall(const T& target, float delay, std::function<void()> call, bool realTime = false) {
+    TweenHandle DelayedCall(const T& target, float delay, TweenCallback call, bool realTime = false) {
         return StartDelayedCall(LifeTokenOf(&target), &target, delay, std::move(call), realTime);
     }
 
@@ -109,7 +109,7 @@ private:
     TweenHandle StartCounter(std::shared_ptr<LifeToken> life, const void* target, int from, int to,
                              float duration, std::function<void(const std::string&)> setText);
     TweenHandle StartDelayedCall(std::shared_ptr<LifeToken> life, const void* target, float delay,
-                                 std::function<void()> call, bool realTime);
+                                 TweenCallback call, bool realTime);
     int KillTarget(const void* target, bool complete);
 
     std::shared_ptr<TweenPool> _pool;

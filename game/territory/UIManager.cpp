@@ -173,30 +173,49 @@ void UIManager::ReturnMoneyLabel(engine::Ref<MoneyFeedbackUI> label) {
 void UIManager::MeatFeedback(float value, std::string sign) {
     engine::World& world = GetWorld();
     engine::Transform& panel = _uiPanel->GetTransform();
-    engine::GameObject* clone =
-        world.Instantiate(*_meatFeedbackTemplate, glm::vec3(0.f), panel.Rotation(), &panel.GetGameObject());
-    clone->SetActive(false);
+    // A finished pop-up serves again (one is shown for every kill); a new one is cloned only
+    // when every earlier one is still rising.
+    engine::GameObject* popUp = nullptr;
+    while (!popUp && !_freeMeatPopUps.empty()) {
+        popUp = _freeMeatPopUps.back().Get();
+        _freeMeatPopUps.pop_back();
+    }
+    if (!popUp) {
+        popUp = world.Instantiate(*_meatFeedbackTemplate, glm::vec3(0.f), panel.Rotation(),
+                                  &panel.GetGameObject());
+        popUp->SetActive(false);
+        _meatPopUpScale = popUp->GetTransform().LocalScale();
+    }
 
-    // The clone is inactive here, so only its root object is searched for the label.
-    engine::Text* text = clone->GetComponent<engine::Text>();
-    engine::RectTransform* rect = clone->GetComponent<engine::RectTransform>();
+    // The pop-up is inactive here, so only its root object is searched for the label.
+    engine::Text* text = popUp->GetComponent<engine::Text>();
+    engine::RectTransform* rect = popUp->GetComponent<engine::RectTransform>();
     if (!text || !rect) {
-        world.Destroy(clone);
+        world.Destroy(popUp);
         throw engine::NullReferenceError();
     }
     text->SetText(std::move(sign) + GeneralNumber(value));
+    // A pop-up served again starts as a fresh clone would: the template's alpha and scale.
+    const engine::Text* original = _meatFeedbackTemplate->GetComponent<engine::Text>();
+    if (original) text->SetAlpha(original->Alpha());
 
-    engine::Transform& transform = clone->GetTransform();
-    const glm::vec3 fullScale = transform.LocalScale();
+    engine::Transform& transform = popUp->GetTransform();
+    const glm::vec3 fullScale = _meatPopUpScale;
     transform.SetLocalScale(glm::vec3(0.f));
-    clone->SetActive(true);
+    popUp->SetActive(true);
 
     rect->SetAnchoredPosition(_meatFeedbackPosition->AnchoredPosition());
     transform.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 
-    engine::Ref<engine::GameObject> popUp(clone);
-    PopUp(world, *text, *rect, fullScale, _meatYOffset, _meatDuration).OnComplete([popUp] {
-        if (popUp) popUp->GetWorld().Destroy(popUp.Get());
+    engine::Ref<engine::GameObject> shown(popUp);
+    engine::Ref<UIManager> self(this);
+    PopUp(world, *text, *rect, fullScale, _meatYOffset, _meatDuration).OnComplete([self, shown] {
+        if (!shown) return;
+        shown->SetActive(false);
+        if (self)
+            self->_freeMeatPopUps.push_back(shown);
+        else
+            shown->GetWorld().Destroy(shown.Get());
     });
 }
 

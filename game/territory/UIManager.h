@@ -83,6 +83,8 @@ private:
 
     std::vector<engine::Ref<MoneyFeedbackUI>> _moneyList;
     std::deque<engine::Ref<MoneyFeedbackUI>> _moneyQueue;
+    std::vector<engine::Ref<engine::GameObject>> _freeMeatPopUps;  // finished, hidden until the next kill
+    glm::vec3 _meatPopUpScale{1.f};                                // a fresh clone's
     engine::TweenHandle _meatCounterTween;
     engine::TweenHandle _moneyCounterTween;
 };

@@ -6,6 +6,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <LinearMath/btAabbUtil2.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -46,20 +47,59 @@ public:
                      const btVector3& boxMax, const Visit& visit);
 
 private:
-    /// A node of a flat tree, laid out each node before its children; `skip` is the index just
-    /// past the node's subtree.
+    /// A leaf while a flat tree is built.
     struct FlatNode {
         btDbvtVolume volume;
-        void* data;  // the leaf's data; null for an internal node
+        void* data;
+    };
+    /// A node of a flat tree, laid out each node before its children; `skip` is the index just
+    /// past the node's subtree. Half a Bullet node's size, so that a walk reads fewer lines.
+    struct WalkNode {
+        float lo[3];
         uint32_t skip;
+        float hi[3];
+        uint32_t leaf;  // one past the leaf's index in the tree's data; 0 for an internal node
+    };
+
+    /// A flat tree's leaves bucketed by a uniform grid over x and z, the ground plane of a map:
+    /// a short probe among scattered obstacles looks at the leaves of a cell or two instead of
+    /// walking down the tree. Cells hold indices of leaf nodes; a leaf is listed in every cell
+    /// that its box reaches, unless it reaches too many (then it is in `wide`, looked at by
+    /// every query).
+    struct FlatGrid {
+        float originX = 0.f, originZ = 0.f;
+        float inverseCell = 0.f;  // 0: the tree has no grid
+        int columns = 0, rows = 0;
+        std::vector<uint32_t> cellStart;  // cell c's leaves are cellLeaves[cellStart[c], cellStart[c + 1])
+        std::vector<uint32_t> cellLeaves;
+        std::vector<uint32_t> wide;
+        std::vector<uint32_t> seen;  // per node, the query that last looked at it
+        uint32_t query = 0;
+
+        int Column(float x) const { return CellOf((x - originX) * inverseCell, columns); }
+        int Row(float z) const { return CellOf((z - originZ) * inverseCell, rows); }
+        /// The cell of `offset` (in cells from the origin) among `count`; clamped as a float
+        /// first, so that a far point never overflows the conversion (which rounds down, as
+        /// the offset is positive by then).
+        static int CellOf(float offset, int count) {
+            if (!(offset > 0.f)) return 0;
+            return static_cast<int>(std::min(offset, static_cast<float>(count - 1)));
+        }
     };
 
     static constexpr int kBins = 12;
     static constexpr int kMaxSurfaceSplitDepth = 48;
+    // Trees with fewer leaves walk fast enough; the grid is for a map's obstacles.
+    static constexpr size_t kMinGridLeaves = 32;
+    static constexpr int kMaxGridSide = 256;
+    static constexpr int kMaxCellsPerLeaf = 16;
+    // A sweep reaching more cells than this (a long ray) walks the tree instead.
+    static constexpr int kMaxQueryCells = 16;
 
     void Flatten(int tree);
+    void BuildGrid(int tree);
     /// Lays out `_flatLeaves[begin, end)` as a subtree at the end of `nodes`.
-    void Build(std::vector<FlatNode>& nodes, size_t begin, size_t end, int depth);
+    void Build(std::vector<WalkNode>& nodes, std::vector<void*>& data, size_t begin, size_t end, int depth);
     /// Orders `_flatLeaves[begin, end)` into two groups and returns where the second begins.
     size_t Split(size_t begin, size_t end, const btVector3& centreMin, const btVector3& centreMax, int depth);
     void Thaw(int tree) { _flat &= ~(uint64_t{1} << tree); }
@@ -67,7 +107,9 @@ private:
     std::array<btDbvt, 2 * kLayers> _trees;
     // Static trees (the obstacles of a map) are walked far more often than they change: their
     // flat copies are walked without a stack, from contiguous memory.
-    std::array<std::vector<FlatNode>, 2 * kLayers> _flatTrees;
+    std::array<std::vector<WalkNode>, 2 * kLayers> _flatTrees;
+    std::array<std::vector<void*>, 2 * kLayers> _flatData;  // the flat trees' leaf data
+    std::array<FlatGrid, 2 * kLayers> _flatGrids;
     std::array<uint8_t, 2 * kLayers> _quietSteps{};  // steps each tree has gone unchanged, while not flat
     uint64_t _flat = 0;                              // a bit for each tree whose flat copy is up to date
     uint64_t _occupied = 0;                          // a bit for each tree holding a leaf
@@ -125,6 +167,14 @@ void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVect
         return !(lo.x() > sweptMax.x() || lo.y() > sweptMax.y() || lo.z() > sweptMax.z() ||
                  hi.x() < sweptMin.x() || hi.y() < sweptMin.y() || hi.z() < sweptMin.z());
     };
+    // The same test for a flat node, without branches: most nodes of a short probe's walk fail
+    // it on some axis, and which one is not predictable.
+    const float sMin[3] = {sweptMin.x(), sweptMin.y(), sweptMin.z()};
+    const float sMax[3] = {sweptMax.x(), sweptMax.y(), sweptMax.z()};
+    const auto flatInSweep = [&](const WalkNode& node) {
+        return !((node.lo[0] > sMax[0]) | (node.lo[1] > sMax[1]) | (node.lo[2] > sMax[2]) |
+                 (node.hi[0] < sMin[0]) | (node.hi[1] < sMin[1]) | (node.hi[2] < sMin[2]));
+    };
     const auto onSegment = [&](const btDbvtVolume& volume) {
         const btVector3 bounds[2] = {volume.Mins() - boxMax, volume.Maxs() - boxMin};
         btScalar tmin = 1, lambdaMin = 0;
@@ -133,17 +183,51 @@ void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVect
     for (uint64_t left = trees & _occupied; left != 0; left &= left - 1) {
         const int tree = __builtin_ctzll(left);
         if (_flat & (uint64_t{1} << tree)) {
-            const std::vector<FlatNode>& nodes = _flatTrees[tree];
-            const uint32_t end = static_cast<uint32_t>(nodes.size());
+            const WalkNode* nodes = _flatTrees[tree].data();
+            void* const* data = _flatData[tree].data();
+            const auto visitLeaf = [&](const WalkNode& node) {
+                if (onSegment(btDbvtVolume::FromMM(btVector3(node.lo[0], node.lo[1], node.lo[2]),
+                                                   btVector3(node.hi[0], node.hi[1], node.hi[2]))))
+                    visit(data[node.leaf - 1]);
+            };
+            FlatGrid& grid = _flatGrids[tree];
+            if (grid.inverseCell > 0.f) {
+                // The leaves whose boxes the sweep's box overlaps are in the cells that it
+                // overlaps, as the cells of both come from the same rounding.
+                const int column0 = grid.Column(sMin[0]), column1 = grid.Column(sMax[0]);
+                const int row0 = grid.Row(sMin[2]), row1 = grid.Row(sMax[2]);
+                if ((column1 - column0 + 1) * (row1 - row0 + 1) <= kMaxQueryCells) {
+                    if (++grid.query == 0) {
+                        std::fill(grid.seen.begin(), grid.seen.end(), 0u);
+                        grid.query = 1;
+                    }
+                    const auto look = [&](uint32_t index) {
+                        if (grid.seen[index] == grid.query) return;
+                        grid.seen[index] = grid.query;
+                        if (flatInSweep(nodes[index])) visitLeaf(nodes[index]);
+                    };
+                    for (uint32_t index : grid.wide)
+                        look(index);
+                    for (int row = row0; row <= row1; ++row) {
+                        const size_t first = static_cast<size_t>(row) * static_cast<size_t>(grid.columns);
+                        for (size_t cell = first + static_cast<size_t>(column0);
+                             cell <= first + static_cast<size_t>(column1); ++cell)
+                            for (uint32_t at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
+                                look(grid.cellLeaves[at]);
+                    }
+                    continue;
+                }
+            }
+            const uint32_t end = static_cast<uint32_t>(_flatTrees[tree].size());
             for (uint32_t i = 0; i < end;) {
-                const FlatNode& node = nodes[i];
-                if (!inSweep(node.volume)) {
+                const WalkNode& node = nodes[i];
+                if (!flatInSweep(node)) {
                     i = node.skip;
                     continue;
                 }
                 // A leaf that the segment passes through lies in ancestors that it passes
                 // through too, so the costlier slab test is left to the leaves.
-                if (node.data && onSegment(node.volume)) visit(node.data);
+                if (node.leaf) visitLeaf(node);
                 ++i;
             }
             continue;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 struct RenderStats;
 
 /// Fog and camera values shared by the world-space passes.
@@ -27,7 +29,8 @@ struct ViewParameters {
 
 class SpriteBatch {
 public:
-    bool Initialize(std::string& error);
+    /// Builds the program, through `programs` when given (see GlProgram::Build).
+    bool Initialize(std::string& error, ProgramBinaryCache* programs = nullptr);
     void Release();
 
     /// Starts a new set of quads.

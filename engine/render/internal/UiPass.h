@@ -13,13 +13,16 @@
 
 namespace engine {
 
+class ProgramBinaryCache;
+
 struct RenderStats;
 struct UiDrawList;
 struct UiTexture;
 
 class UiPass {
 public:
-    bool Initialize(std::string& error);
+    /// Builds the program, through `programs` when given (see GlProgram::Build).
+    bool Initialize(std::string& error, ProgramBinaryCache* programs = nullptr);
     void Release();
     /// `plainTexture` (white) stands in for batches without a texture.
     void Draw(const UiDrawList& list, glm::vec2 screenSize, unsigned plainTexture, RenderStats& stats);

@@ -11,9 +11,11 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenCallback.h"
 #include "engine/tween/TweenDriver.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -35,10 +37,14 @@ enum class TweenKind : uint8_t {
 
 enum class TweenState : uint8_t { Playing, Paused, Ended };
 
-/// The seldom-used parts of a tween, allocated only when one is set.
+/// The seldom-used parts of a tween, allocated only when one is set (from the block pool, as
+/// kills and pop-ups set them all the time).
 struct TweenExtras {
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* extras) noexcept { BlockPool::Release(extras); }
+
     std::shared_ptr<const std::function<void()>> onUpdate;
-    std::function<void()> onComplete;
+    TweenCallback onComplete;
     AnimationCurve curve;
 };
 

@@ -241,6 +241,9 @@ TEST(SphereCast, SameHitsOnceAStillFieldHasSettledAndAfterItChanges) {
         boxes.push_back(
             scene.Box("box" + std::to_string(i), {random.Range(-40.f, 40.f), 0.f, random.Range(-40.f, 40.f)},
                       {random.Range(0.5f, 3.f), random.Range(0.5f, 3.f), random.Range(0.5f, 3.f)}));
+    // A wall across the field, wider than the settled field's cells are, and long casts that
+    // reach across many of them.
+    scene.Box("wall", {0.f, 0.f, 5.f}, {70.f, 2.f, 0.5f});
     struct Cast {
         glm::vec3 origin, direction;
     };
@@ -259,6 +262,10 @@ TEST(SphereCast, SameHitsOnceAStillFieldHasSettledAndAfterItChanges) {
             else
                 found.emplace_back(nullptr, 0.f);
             if (scene.physics.Raycast(cast.origin, cast.direction, 12.f, hit))
+                found.emplace_back(hit.collider, hit.distance);
+            else
+                found.emplace_back(nullptr, 0.f);
+            if (scene.physics.SphereCast(cast.origin, 0.2f, cast.direction, 80.f, hit))
                 found.emplace_back(hit.collider, hit.distance);
             else
                 found.emplace_back(nullptr, 0.f);

@@ -213,7 +213,7 @@ TEST_F(HudTest, AnEmptyPoolSkipsThePopUp) {
     EXPECT_EQ(ActiveMoneyLabels(hud).size(), 1u) << "the pool serves again once labels return";
 }
 
-TEST_F(HudTest, MeatLabelRisesUnderThePanelAndIsDestroyed) {
+TEST_F(HudTest, MeatLabelRisesUnderThePanelAndServesTheNextKill) {
     UIManager& hud = StartHud();
     hud.MeatFeedback(12.f, "+");
     auto labels = MeatLabels();
@@ -227,8 +227,25 @@ TEST_F(HudTest, MeatLabelRisesUnderThePanelAndIsDestroyed) {
     RunFor(0.25);
     EXPECT_GT(label.GetComponent<engine::RectTransform>()->AnchoredPosition().y, 20.f);
     RunFor(0.3);
-    EXPECT_FALSE(alive) << "destroyed at the end of its rise";
-    EXPECT_TRUE(MeatLabels().empty());
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(label.ActiveSelf()) << "hidden at the end of its rise";
+    const glm::vec3 fullScale = label.GetTransform().LocalScale();
+
+    // The next kill shows the same label again, from the start: text, place, alpha, scale.
+    hud.MeatFeedback(5.f, "+");
+    ASSERT_EQ(MeatLabels().size(), 1u) << "no clone while a finished label waits";
+    EXPECT_TRUE(label.ActiveSelf());
+    EXPECT_EQ(label.GetComponent<engine::Text>()->GetText(), "+5");
+    EXPECT_EQ(label.GetComponent<engine::RectTransform>()->AnchoredPosition(), glm::vec2(10.f, 20.f));
+    EXPECT_FLOAT_EQ(label.GetComponent<engine::Text>()->Alpha(), 1.f);
+    EXPECT_EQ(label.GetTransform().LocalScale(), glm::vec3(0.f)) << "grows again from nothing";
+    // Two kills in quick succession: the second needs a label of its own.
+    hud.MeatFeedback(7.f, "+");
+    EXPECT_EQ(MeatLabels().size(), 2u);
+    RunFor(0.6);
+    EXPECT_EQ(label.GetTransform().LocalScale(), fullScale);
+    for (engine::GameObject* each : MeatLabels())
+        EXPECT_FALSE(each->ActiveSelf());
 }
 
 TEST_F(HudTest, InstanceIsFoundAgainAfterTheHudIsDestroyed) {
