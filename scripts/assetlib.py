@@ -101,12 +101,15 @@ STRETCH = dict(anchor_min=(0, 0), anchor_max=(1, 1), size=(0, 0))
 FIT = {"type": "ScaleToFit", "_contentSize": [1000, 1360], "_margin": 24}
 
 
-def text(value, size, color="#ffffff", align="MiddleCenter", outline=True):
-    """A bold label, outlined like the HUD's unless asked not to be."""
+OUTLINE = (0.15, 0.1, 0.05, 0.9)  # the HUD's dark brown
+
+
+def text(value, size, color="#ffffff", align="MiddleCenter", outline=OUTLINE):
+    """A bold label, outlined in the colour `outline` (r, g, b, a), or not at all when it is False."""
     t = {"type": "Text", "_text": value, "_font": BOLD, "_fontSize": size, "_color": color, "_alignment": align,
          "_wrap": False}
     if outline:
-        t.update({"_effect": "Outline", "_effectColor": [0.15, 0.1, 0.05, 0.9], "_effectDistance": [3, -3]})
+        t.update({"_effect": "Outline", "_effectColor": list(outline), "_effectDistance": [3, -3]})
     return t
 
 
