@@ -36,7 +36,8 @@ std::string Escape(std::string_view text, bool keepLayout) {
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((c == '\n' || c == '\t') && keepLayout) {
+        // Kept apart from the last branch: a newline or tab would otherwise meet the escapes.
+        if ((c == '\n' || c == '\t') && keepLayout) {  // NOLINT(bugprone-branch-clone)
             out += c;
         } else if (c == '\n') {
             out += "\\n";

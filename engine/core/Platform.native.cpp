@@ -9,6 +9,8 @@ void WriteLogLine(LogLevel, std::string_view text) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
+// Only the browser's side keeps the handler; the by-value parameter is the seam's.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void SetStopRequestHandler(std::function<void()>) {}
 
 bool HasWorkerThreads() {

@@ -393,7 +393,9 @@ std::string_view PreferenceTypeName(PreferenceType type) {
 
 PreferenceStore::PreferenceStore() = default;
 
-PreferenceStore::~PreferenceStore() {
+// Close throws only when memory runs out (or a log sink throws), where ending the program is the
+// right end.
+PreferenceStore::~PreferenceStore() {  // NOLINT(bugprone-exception-escape)
     Close();
 }
 

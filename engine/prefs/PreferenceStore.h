@@ -47,7 +47,7 @@ public:
     static constexpr std::chrono::milliseconds DefaultLockWait{2000};
 
     PreferenceStore();
-    ~PreferenceStore();
+    ~PreferenceStore();  // NOLINT(bugprone-exception-escape): see the definition
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 

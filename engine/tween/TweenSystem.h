@@ -69,6 +69,10 @@ public:
             duration);
     }
 
+    // Each handler below is moved into its tween; clang-tidy does not see the move through the
+    // calls that depend on T.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
+
     /// Calls `onValue` with a float going from `from` to `to`.
     template <class T>
     TweenHandle Float(const T& target, float from, float to, float duration,
@@ -90,6 +94,7 @@ public:
     TweenHandle DelayedCall(const T& target, float delay, TweenCallback call, bool realTime = false) {
         return StartDelayedCall(LifeTokenOf(&target), &target, delay, std::move(call), realTime);
     }
+    // NOLINTEND(performance-unnecessary-value-param)
 
     /// Kills every tween started on `target` (the same object the tween was started with);
     /// returns how many.

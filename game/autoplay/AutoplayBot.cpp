@@ -395,7 +395,7 @@ std::optional<AutoplayBot::Purchase> AutoplayBot::NextPurchase() const {
             bestDistance = distance;
         }
     }
-    const std::optional<Purchase> rifle = NextRifle();
+    std::optional<Purchase> rifle = NextRifle();
     if (rifle && (!best || rifle->cost < best->cost)) return rifle;
     return best;
 }

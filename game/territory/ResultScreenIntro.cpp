@@ -1,5 +1,7 @@
 #include "game/territory/ResultScreenIntro.h"
 
+#include <utility>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -47,7 +49,7 @@ void ResultScreenIntro::Play(engine::Component& screen, engine::Transform& banne
 void ResultScreenIntro::Keep(engine::TweenHandle tween) {
     // Ended tweens are dropped here, so the list stays as short as the entrance itself.
     std::erase_if(_tweens, [](const engine::TweenHandle& held) { return !held.IsActive(); });
-    _tweens.push_back(tween);
+    _tweens.push_back(std::move(tween));
 }
 
 void ResultScreenIntro::Stop() {

@@ -167,7 +167,7 @@ void UIManager::ReturnMoneyLabel(engine::Ref<MoneyFeedbackUI> label) {
     label->GetGameObject().SetActive(false);
     // Opaque again before it is queued, so that its next use starts visible.
     label->Text()->SetAlpha(1.f);
-    _moneyQueue.push_back(label);
+    _moneyQueue.push_back(std::move(label));
 }
 
 void UIManager::MeatFeedback(float value, std::string sign) {

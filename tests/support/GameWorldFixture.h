@@ -3,6 +3,7 @@
 // settings record left over from an earlier test, quiet logs caught for checks, a scratch asset
 // folder, scenes written by the test, and a world run frame by frame. Each fixture boots its own
 // world with the program's systems (app::InstallStandardSystems).
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,7 @@ protected:
     }
     /// Runs frames until `seconds` of game time have passed.
     void RunFor(double seconds, double frame = kFrame) {
-        Frames(static_cast<int>(seconds / frame + 0.5), frame);
+        Frames(static_cast<int>(std::lround(seconds / frame)), frame);
     }
 
     framework::DataContainer& Data() { return framework::DataManager::Instance()->DataContainer(); }

@@ -34,8 +34,12 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
-    void Scene(const std::string& name, std::string_view json) const { Write("scenes/" + name + ".json", json); }
-    void Prefab(const std::string& name, std::string_view json) const { Write("prefabs/" + name + ".json", json); }
+    void Scene(const std::string& name, std::string_view json) const {
+        Write("scenes/" + name + ".json", json);
+    }
+    void Prefab(const std::string& name, std::string_view json) const {
+        Write("prefabs/" + name + ".json", json);
+    }
     void Resource(const std::string& name, std::string_view json) const {
         Write("resources/" + name + ".json", json);
     }

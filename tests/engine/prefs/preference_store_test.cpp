@@ -63,7 +63,8 @@ TEST_F(PreferenceStoreTest, EveryTypeRoundTripsExactlyThroughTheFile) {
         ASSERT_TRUE(store.Open(_folder.Path()));
         for (const auto& [key, value] : cases) {
             std::visit(
-                [&](const auto& v) {
+                // The key by an init-capture: clang 14 cannot capture a structured binding.
+                [&store, &key = key](const auto& v) {
                     using T = std::decay_t<decltype(v)>;
                     if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt(key, v);
                     if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);

@@ -46,8 +46,9 @@ protected:
     /// Boots the JSON and data managers with the given back end prefab ("" for none) and keys.
     DataManager& Boot(const std::string& jsonClient, const std::string& keys = "") {
         const std::string client = jsonClient.empty() ? "null" : "\"prefab:" + jsonClient + "\"";
-        assets.Resource("OrvaneSettings", R"({"type": "OrvaneSettings", "optionalManagers": {"jsonClient": )" +
-                                              client + R"(}, "customPrefs": {"keys": [)" + keys + "]}}");
+        assets.Resource("OrvaneSettings",
+                        R"({"type": "OrvaneSettings", "optionalManagers": {"jsonClient": )" + client +
+                            R"(}, "customPrefs": {"keys": [)" + keys + "]}}");
         engine::WorldOptions options;
         options.assetRoot = assets.Root();
         world = std::make_unique<engine::World>(options);
@@ -84,7 +85,8 @@ TEST_F(DataFixture, KeyRoutingFollowsDescriptionsAndStopsAtABadOne) {
     EXPECT_EQ(manager.GetManager(PrefsKey::Money), &manager.EncryptedPrefsManager());
     EXPECT_EQ(manager.GetManager(PrefsKey::Meat), &manager.DefaultPrefsManager());
     EXPECT_EQ(manager.GetManager(PrefsKey::MasterVolume), &manager.DefaultPrefsManager());
-    EXPECT_EQ(manager.GetManager(PrefsKey::CurrentRifle), nullptr) << "descriptions after the bad one are not added";
+    EXPECT_EQ(manager.GetManager(PrefsKey::CurrentRifle), nullptr)
+        << "descriptions after the bad one are not added";
     EXPECT_EQ(manager.GetManager(PrefsKey::IsFirstLaunch), nullptr);
     EXPECT_EQ(manager.GetManager(static_cast<PrefsContainerType>(2)), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
@@ -110,7 +112,8 @@ TEST_F(DataFixture, JsonObjectsUnderAKeyWithEitherBackEnd) {
         EXPECT_EQ(store.Get<Loadout>(PrefsKey::Meat, Loadout{7, "d", {}}), (Loadout{7, "d", {}}))
             << "absent key gives the default";
         Store().SetString("Meat", "{not json");
-        EXPECT_EQ(store.Get<Loadout>(PrefsKey::Meat, Loadout{7, "d", {}}), Loadout{}) << "bad text gives zero";
+        EXPECT_EQ(store.Get<Loadout>(PrefsKey::Meat, Loadout{7, "d", {}}), Loadout{})
+            << "bad text gives zero";
         EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
         log.Clear();
     }
