@@ -22,6 +22,7 @@ TEST(TweenCallback, CallsWhatItHoldsAndFreesItOnceWhateverItsSize) {
         EXPECT_EQ(token.use_count(), 2);
 
         TweenCallback moved = std::move(callback);
+        // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from callback is empty, and that is checked
         EXPECT_FALSE(callback);
         moved();
         EXPECT_EQ(*token, 10);
