@@ -98,6 +98,7 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
     _opaqueDraws.clear();
     _transparentDraws.clear();
     _transparentByDistance.clear();
+    _opaqueByDistance.clear();
     _shadowCasters = 0;
 
     // Shadow casters: depth only, so batches of one mesh (lit or not) share one run.
@@ -139,12 +140,33 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
                 _instances.push_back({instance->model, instance->color});
             _transparentByDistance.push_back({_sorted.front().first, {&batch, first, _sorted.size()}});
         } else {
-            for (const MeshInstance& instance : batch.instances)
-                if (frustum.Intersects(instance.center, instance.radius))
-                    _instances.push_back({instance.model, instance.color});
-            if (_instances.size() > first) _opaqueDraws.push_back({&batch, first, _instances.size() - first});
+            // Near to far by the far side of each bounding sphere, and what the camera stands
+            // inside (the ground under it) in a run of its own after the rest: the depth test
+            // then rejects hidden pixels before they are shaded.
+            _sorted.clear();
+            _surrounding.clear();
+            for (const MeshInstance& instance : batch.instances) {
+                if (!frustum.Intersects(instance.center, instance.radius)) continue;
+                const float distance = glm::distance(instance.center, cameraPosition);
+                (distance < instance.radius ? _surrounding : _sorted)
+                    .emplace_back(distance + instance.radius, &instance);
+            }
+            for (auto* list : {&_sorted, &_surrounding}) {
+                if (list->empty()) continue;
+                std::sort(list->begin(), list->end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+                const size_t runFirst = _instances.size();
+                for (const auto& [distance, instance] : *list)
+                    _instances.push_back({instance->model, instance->color});
+                _opaqueByDistance.push_back(
+                    {{list == &_surrounding, list->front().first}, {&batch, runFirst, list->size()}});
+            }
         }
     }
+    std::stable_sort(_opaqueByDistance.begin(), _opaqueByDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, run] : _opaqueByDistance)
+        _opaqueDraws.push_back(run);
     std::stable_sort(_transparentByDistance.begin(), _transparentByDistance.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [distance, run] : _transparentByDistance)

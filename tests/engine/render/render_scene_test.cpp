@@ -146,6 +146,56 @@ TEST(RenderScene, CullKeepsWhatTheViewAndTheLightSeeInOneInstanceList) {
     EXPECT_EQ(scene.Instances().size(), 4u);
 }
 
+/// The z of each instance of a run, in drawing order.
+std::vector<float> RunDepths(const RenderScene& scene, const DrawRun& run) {
+    std::vector<float> z;
+    for (size_t i = run.first; i < run.first + run.count; ++i)
+        z.push_back(scene.Instances()[i].model[3].z);
+    return z;
+}
+
+TEST(RenderScene, OpaqueRunsGoNearToFarAndWhatHoldsTheCameraComesLast) {
+    World world;
+    world.GetScreen().Resize(400, 400);
+    Camera& camera = AddCamera(world, {0, 0, 0});  // looks along +z
+    camera.SetFarClipPlane(300.f);
+    auto lit = std::make_shared<Material>(Color{1, 1, 1, 1});
+    AddMesh(world, "Plane", {0, -1, 0}, lit, {200, 1, 200});  // the ground, first in the hierarchy
+    for (float z : {30.f, 10.f, 20.f})
+        AddMesh(world, "Box", {0, 0, z}, lit);
+    for (float z : {40.f, 15.f})
+        AddMesh(world, "Sphere", {0, 0, z}, lit);
+    AddMesh(world, "Plane", {0, 0, 5}, lit);  // a small plane, nearer than anything
+
+    RenderScene scene;
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 3u);
+    scene.Cull(camera.ProjectionMatrix() * camera.ViewMatrix(), {0, 0, 0}, nullptr);
+
+    // Each batch near to far, batches by their nearest instance; the ground's plane is a run of
+    // its own after everything that stands on it, though its batch also holds the nearest one.
+    const std::vector<DrawRun>& runs = scene.OpaqueDraws();
+    ASSERT_EQ(runs.size(), 4u);
+    const auto plane = MeshData::Primitive("Plane");
+    EXPECT_EQ(runs[0].batch->mesh, plane);
+    EXPECT_EQ(RunDepths(scene, runs[0]), std::vector<float>({5}));
+    EXPECT_EQ(runs[1].batch->mesh, MeshData::Primitive("Box"));
+    EXPECT_EQ(RunDepths(scene, runs[1]), std::vector<float>({10, 20, 30}));
+    EXPECT_EQ(runs[2].batch->mesh, MeshData::Primitive("Sphere"));
+    EXPECT_EQ(RunDepths(scene, runs[2]), std::vector<float>({15, 40}));
+    EXPECT_EQ(runs[3].batch, runs[0].batch);
+    ASSERT_EQ(runs[3].count, 1u);
+    EXPECT_EQ(scene.Instances()[runs[3].first].model[3].y, -1.f);
+
+    // Seen from far beyond, the order turns round, and the ground, now outside the camera's
+    // reach, goes by its far side like the rest: one run a batch.
+    scene.Cull(camera.ProjectionMatrix() * camera.ViewMatrix(), {0, 0, 1000}, nullptr);
+    ASSERT_EQ(scene.OpaqueDraws().size(), 3u);
+    EXPECT_EQ(RunDepths(scene, scene.OpaqueDraws()[0]), std::vector<float>({40, 15}));
+    EXPECT_EQ(RunDepths(scene, scene.OpaqueDraws()[1]), std::vector<float>({30, 20, 10}));
+    EXPECT_EQ(RunDepths(scene, scene.OpaqueDraws()[2]), std::vector<float>({5, 0}));
+}
+
 TEST(RenderScene, BoundingSpheresFollowPoseAndScale) {
     World world;
     GameObject& parent = *world.CreateObject("Parent");
