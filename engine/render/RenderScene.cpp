@@ -4,6 +4,8 @@
 #include <typeinfo>
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -17,6 +19,13 @@
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
+namespace {
+
+// How far past its caster's sphere a shadow may still be sampled: the filter's few texels and
+// the receivers' offset along their normals, with room to spare.
+constexpr float kShadowReach = 0.5f;
+
+}  // namespace
 
 size_t RenderScene::BatchKeyHash::operator()(const BatchKey& key) const {
     const auto a = reinterpret_cast<uintptr_t>(key.mesh), b = reinterpret_cast<uintptr_t>(key.material);
@@ -101,9 +110,14 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
     _opaqueByDistance.clear();
     _shadowCasters = 0;
 
-    // Shadow casters: depth only, so batches of one mesh (lit or not) share one run.
+    const Frustum frustum(viewProjection);
+    // Shadow casters: depth only, so batches of one mesh (lit or not) share one run. A caster
+    // inside the light's box counts only when its shadow can reach the view: its sphere swept
+    // through the box along the light (the box is orthographic, so the world vector of its
+    // whole depth) must meet the view's frustum.
     if (lightViewProjection) {
         const Frustum lightFrustum(*lightViewProjection);
+        const glm::vec3 lightSweep = glm::inverse(glm::mat3(*lightViewProjection)) * glm::vec3(0, 0, 2);
         for (size_t i = 0; i < _batches.size(); ++i) {
             const MeshData* mesh = _batches[i].mesh.get();
             const bool seen = std::any_of(_batches.begin(), _batches.begin() + static_cast<ptrdiff_t>(i),
@@ -115,7 +129,8 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
                 const MeshBatch& batch = _batches[j];
                 if (batch.mesh.get() != mesh || !batch.material->CastShadows()) continue;
                 for (const MeshInstance& instance : batch.instances)
-                    if (lightFrustum.Intersects(instance.center, instance.radius))
+                    if (lightFrustum.Intersects(instance.center, instance.radius) &&
+                        frustum.IntersectsSwept(instance.center, instance.radius + kShadowReach, lightSweep))
                         _instances.push_back({instance.model, instance.color});
                 if (!runBatch) runBatch = &batch;
             }
@@ -125,7 +140,6 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
         _shadowCasters = static_cast<int>(_instances.size());
     }
 
-    const Frustum frustum(viewProjection);
     for (const MeshBatch& batch : _batches) {
         const size_t first = _instances.size();
         if (batch.material->Transparent()) {

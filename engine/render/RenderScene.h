@@ -76,10 +76,10 @@ public:
                      const glm::mat4& model);
 
     /// Culls the batches for one frame: the shadow casters inside `lightViewProjection`'s
-    /// volume (when given), one run per mesh; the opaque instances inside the view, near to far
-    /// from `cameraPosition` by the far side of their bounding spheres, one run per batch and
-    /// one more for a batch's instances whose sphere holds the camera, which come after all
-    /// others; the transparent ones, batches farthest first and each far to near. All runs
+    /// volume (when given, orthographic) whose shadow can fall into the view, one run per mesh; the opaque
+    /// instances inside the view, near to far from `cameraPosition` by the far side of their bounding
+    /// spheres, one run per batch and one more for a batch's instances whose sphere holds the camera, which
+    /// come after all others; the transparent ones, batches farthest first and each far to near. All runs
     /// index one list of instances, casters first.
     void Cull(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
               const glm::mat4* lightViewProjection);
