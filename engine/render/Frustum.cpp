@@ -1,5 +1,7 @@
 #include "engine/render/Frustum.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
@@ -21,6 +23,14 @@ Frustum::Frustum(const glm::mat4& viewProjection) {
 bool Frustum::Intersects(const glm::vec3& center, float radius) const {
     for (const glm::vec4& p : _planes)
         if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+    return true;
+}
+
+bool Frustum::IntersectsSwept(const glm::vec3& center, float radius, const glm::vec3& sweep) const {
+    for (const glm::vec4& p : _planes) {
+        const float start = glm::dot(glm::vec3(p), center) + p.w;
+        if (std::max(start, start + glm::dot(glm::vec3(p), sweep)) < -radius) return false;
+    }
     return true;
 }
 

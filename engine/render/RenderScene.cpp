@@ -4,6 +4,8 @@
 #include <typeinfo>
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -17,6 +19,13 @@
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
+namespace {
+
+// How far past its caster's sphere a shadow may still be sampled: the filter's few texels and
+// the receivers' offset along their normals, with room to spare.
+constexpr float kShadowReach = 0.5f;
+
+}  // namespace
 
 size_t RenderScene::BatchKeyHash::operator()(const BatchKey& key) const {
     const auto a = reinterpret_cast<uintptr_t>(key.mesh), b = reinterpret_cast<uintptr_t>(key.material);
@@ -105,11 +114,17 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
     _opaqueDraws.clear();
     _transparentDraws.clear();
     _transparentByDistance.clear();
+    _opaqueByDistance.clear();
     _shadowCasters = 0;
 
-    // Shadow casters: depth only, so batches of one mesh (lit or not) share one run.
+    const Frustum frustum(viewProjection);
+    // Shadow casters: depth only, so batches of one mesh (lit or not) share one run. A caster
+    // inside the light's box counts only when its shadow can reach the view: its sphere swept
+    // through the box along the light (the box is orthographic, so the world vector of its
+    // whole depth) must meet the view's frustum.
     if (lightViewProjection) {
         const Frustum lightFrustum(*lightViewProjection);
+        const glm::vec3 lightSweep = glm::inverse(glm::mat3(*lightViewProjection)) * glm::vec3(0, 0, 2);
         for (size_t i = 0; i < _batches.size(); ++i) {
             const MeshData* mesh = _batches[i].mesh.get();
             const bool seen = std::any_of(_batches.begin(), _batches.begin() + static_cast<ptrdiff_t>(i),
@@ -121,7 +136,8 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
                 const MeshBatch& batch = _batches[j];
                 if (batch.mesh.get() != mesh || !batch.material->CastShadows()) continue;
                 for (const MeshInstance& instance : batch.instances)
-                    if (lightFrustum.Intersects(instance.center, instance.radius))
+                    if (lightFrustum.Intersects(instance.center, instance.radius) &&
+                        frustum.IntersectsSwept(instance.center, instance.radius + kShadowReach, lightSweep))
                         _instances.push_back({instance.model, instance.color});
                 if (!runBatch) runBatch = &batch;
             }
@@ -131,7 +147,6 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
         _shadowCasters = static_cast<int>(_instances.size());
     }
 
-    const Frustum frustum(viewProjection);
     for (const MeshBatch& batch : _batches) {
         const size_t first = _instances.size();
         if (batch.Transparent()) {
@@ -146,12 +161,33 @@ void RenderScene::Cull(const glm::mat4& viewProjection, const glm::vec3& cameraP
                 _instances.push_back({instance->model, instance->color});
             _transparentByDistance.push_back({_sorted.front().first, {&batch, first, _sorted.size()}});
         } else {
-            for (const MeshInstance& instance : batch.instances)
-                if (frustum.Intersects(instance.center, instance.radius))
-                    _instances.push_back({instance.model, instance.color});
-            if (_instances.size() > first) _opaqueDraws.push_back({&batch, first, _instances.size() - first});
+            // Near to far by the far side of each bounding sphere, and what the camera stands
+            // inside (the ground under it) in a run of its own after the rest: the depth test
+            // then rejects hidden pixels before they are shaded.
+            _sorted.clear();
+            _surrounding.clear();
+            for (const MeshInstance& instance : batch.instances) {
+                if (!frustum.Intersects(instance.center, instance.radius)) continue;
+                const float distance = glm::distance(instance.center, cameraPosition);
+                (distance < instance.radius ? _surrounding : _sorted)
+                    .emplace_back(distance + instance.radius, &instance);
+            }
+            for (auto* list : {&_sorted, &_surrounding}) {
+                if (list->empty()) continue;
+                std::sort(list->begin(), list->end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+                const size_t runFirst = _instances.size();
+                for (const auto& [distance, instance] : *list)
+                    _instances.push_back({instance->model, instance->color});
+                _opaqueByDistance.push_back(
+                    {{list == &_surrounding, list->front().first}, {&batch, runFirst, list->size()}});
+            }
         }
     }
+    std::stable_sort(_opaqueByDistance.begin(), _opaqueByDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, run] : _opaqueByDistance)
+        _opaqueDraws.push_back(run);
     std::stable_sort(_transparentByDistance.begin(), _transparentByDistance.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [distance, run] : _transparentByDistance)

@@ -84,9 +84,11 @@ public:
                      const glm::mat4& model, float fade = 1.f);
 
     /// Culls the batches for one frame: the shadow casters inside `lightViewProjection`'s
-    /// volume (when given), one run per mesh; the opaque instances inside the view, one run per
-    /// batch; the transparent ones, batches farthest first and each far to near from
-    /// `cameraPosition`. All runs index one list of instances, casters first.
+    /// volume (when given, orthographic) whose shadow can fall into the view, one run per mesh; the opaque
+    /// instances inside the view, near to far from `cameraPosition` by the far side of their bounding
+    /// spheres, one run per batch and one more for a batch's instances whose sphere holds the camera, which
+    /// come after all others; the transparent ones, batches farthest first and each far to near. All runs
+    /// index one list of instances, casters first.
     void Cull(const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
               const glm::mat4* lightViewProjection);
     const std::vector<InstanceData>& Instances() const { return _instances; }
@@ -125,8 +127,10 @@ private:
     std::unordered_map<BatchKey, size_t, BatchKeyHash> _batchIndex;
     std::vector<InstanceData> _instances;
     std::vector<DrawRun> _shadowDraws, _opaqueDraws, _transparentDraws;
-    std::vector<std::pair<float, const MeshInstance*>> _sorted;
+    std::vector<std::pair<float, const MeshInstance*>> _sorted, _surrounding;
     std::vector<std::pair<float, DrawRun>> _transparentByDistance;
+    /// Opaque runs with their order: whether the camera stands inside them, then how near.
+    std::vector<std::pair<std::pair<bool, float>, DrawRun>> _opaqueByDistance;
     std::vector<ParticleQuad> _blendedParticles, _additiveParticles;
     int _shadowCasters = 0;
     Camera* _camera = nullptr;

@@ -13,18 +13,24 @@ uniform mat4 uLightViewProjection;
 uniform float uShadowNormalOffset;
 out vec3 vNormal;
 out vec4 vColor;
-flat out vec4 vTint;
 out vec3 vWorld;
-out vec4 vShadow;
+out vec3 vShadow;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    // The inverse transpose keeps normals right under non-uniform scale.
-    vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
-    vColor = aColor;
-    vTint = aTint;
+    // Normals go through the cofactor matrix of the model's 3x3: the inverse transpose times
+    // the determinant, so the same direction under non-uniform scale without an inverse per
+    // vertex. The determinant's sign keeps them facing out of mirrored models.
+    vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+    vec3 r0 = cross(c1, c2);
+    mat3 cofactor = mat3(r0, cross(c2, c0), cross(c0, c1));
+    vNormal = normalize(cofactor * aNormal) * (dot(c0, r0) < 0.0 ? -1.0 : 1.0);
+    // The instance's colour is the same at every vertex: applied here, it needs no varying.
+    vColor = aTint * aColor;
     vWorld = world.xyz;
     // Looking the shadow up a little off the surface keeps lit faces from shadowing themselves.
-    vShadow = uLightViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    // The light's projection is orthographic (w is 1), so the map's coordinates interpolate
+    // as they are.
+    vShadow = (uLightViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -34,9 +40,8 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
-flat in vec4 vTint;
 in vec3 vWorld;
-in vec4 vShadow;
+in vec3 vShadow;
 uniform bool uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -50,19 +55,19 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
-// Percentage-closer filtering: nine compared taps, each bilinear.
+// Percentage-closer filtering: four compared taps, each a bilinear 2 x 2 compare, three
+// quarters of a texel off the centre, so that an edge fades over about four texels.
 float Lit() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0005));
-    return sum / 9.0;
+    vec2 d = 0.75 * uShadowTexel;
+    float z = p.z - 0.0005;
+    return 0.25 * (texture(uShadowMap, vec3(p.x - d.x, p.y - d.y, z)) + texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)) +
+                   texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) + texture(uShadowMap, vec3(p.x + d.x, p.y + d.y, z)));
 }
 
 void main() {
-    vec4 base = vTint * vColor;
+    vec4 base = vColor;
     vec3 rgb = base.rgb;
     if (uLit) {
         float diffuse = max(dot(normalize(vNormal), uLightDirection), 0.0);

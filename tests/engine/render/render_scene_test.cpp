@@ -155,11 +155,13 @@ TEST(RenderScene, CullKeepsWhatTheViewAndTheLightSeeInOneInstanceList) {
     const glm::mat4 light = glm::ortho(-50.f, 50.f, -50.f, 50.f, -50.f, 50.f);
     scene.Cull(view, {0, 0, 0}, &light);
 
-    // Casters: the two boxes of both opaque batches in one run; the sphere is outside the light.
+    // Casters: the boxes in view of both opaque batches in one run; the sphere is outside the
+    // light, and the box behind the camera is inside it but casts away from the view (the
+    // light travels along -z).
     ASSERT_EQ(scene.ShadowDraws().size(), 1u);
     EXPECT_EQ(scene.ShadowDraws()[0].batch->mesh, MeshData::Primitive("Box"));
-    EXPECT_EQ(scene.ShadowDraws()[0].count, 3u);
-    EXPECT_EQ(scene.ShadowCasterCount(), 3);
+    EXPECT_EQ(scene.ShadowDraws()[0].count, 2u);
+    EXPECT_EQ(scene.ShadowCasterCount(), 2);
 
     ASSERT_EQ(scene.OpaqueDraws().size(), 2u);
     EXPECT_EQ(scene.OpaqueDraws()[0].count, 1u);
@@ -175,13 +177,88 @@ TEST(RenderScene, CullKeepsWhatTheViewAndTheLightSeeInOneInstanceList) {
     ASSERT_EQ(run.count, 2u);
     EXPECT_EQ(scene.Instances()[run.first].model[3].z, 30.f);
     EXPECT_EQ(scene.Instances()[run.first + 1].model[3].z, 5.f);
-    EXPECT_EQ(scene.Instances().size(), 3u + 2u + 2u);
+    EXPECT_EQ(scene.Instances().size(), 2u + 2u + 2u);
 
     // Without a light, no casters and nothing of theirs in the list.
     scene.Cull(view, {0, 0, 0}, nullptr);
     EXPECT_TRUE(scene.ShadowDraws().empty());
     EXPECT_EQ(scene.ShadowCasterCount(), 0);
     EXPECT_EQ(scene.Instances().size(), 4u);
+}
+
+TEST(RenderScene, ShadowCastersAreThoseWhoseShadowCanFallIntoTheView) {
+    World world;
+    world.GetScreen().Resize(400, 400);
+    Camera& camera = AddCamera(world, {0, 0, 0});  // looks along +z
+    camera.SetFarClipPlane(100.f);
+    auto lit = std::make_shared<Material>(Color{1, 1, 1, 1});
+    const std::vector<glm::vec3> kept = {{0, 0, 10}, {0, 20, 10}};        // in view; above it
+    const std::vector<glm::vec3> dropped = {{30, 20, 10}, {0, -20, 10}};  // above the side; below
+    for (const auto* places : {&kept, &dropped})
+        for (const glm::vec3& place : *places)
+            AddMesh(world, "Box", place, lit);
+
+    RenderScene scene;
+    scene.Collect(world);
+    // A light straight down over a box that takes in all of them.
+    const glm::mat4 light = glm::orthoLH_NO(-50.f, 50.f, -50.f, 50.f, -50.f, 50.f) *
+                            glm::lookAtLH(glm::vec3(0), glm::vec3(0, -1, 0), glm::vec3(0, 0, 1));
+    scene.Cull(camera.ProjectionMatrix() * camera.ViewMatrix(), {0, 0, 0}, &light);
+    ASSERT_EQ(scene.ShadowDraws().size(), 1u);
+    std::vector<glm::vec3> casters;
+    for (size_t i = 0; i < scene.ShadowDraws()[0].count; ++i)
+        casters.emplace_back(scene.Instances()[scene.ShadowDraws()[0].first + i].model[3]);
+    EXPECT_EQ(casters, kept);
+}
+
+/// The z of each instance of a run, in drawing order.
+std::vector<float> RunDepths(const RenderScene& scene, const DrawRun& run) {
+    std::vector<float> z;
+    for (size_t i = run.first; i < run.first + run.count; ++i)
+        z.push_back(scene.Instances()[i].model[3].z);
+    return z;
+}
+
+TEST(RenderScene, OpaqueRunsGoNearToFarAndWhatHoldsTheCameraComesLast) {
+    World world;
+    world.GetScreen().Resize(400, 400);
+    Camera& camera = AddCamera(world, {0, 0, 0});  // looks along +z
+    camera.SetFarClipPlane(300.f);
+    auto lit = std::make_shared<Material>(Color{1, 1, 1, 1});
+    AddMesh(world, "Plane", {0, -1, 0}, lit, {200, 1, 200});  // the ground, first in the hierarchy
+    for (float z : {30.f, 10.f, 20.f})
+        AddMesh(world, "Box", {0, 0, z}, lit);
+    for (float z : {40.f, 15.f})
+        AddMesh(world, "Sphere", {0, 0, z}, lit);
+    AddMesh(world, "Plane", {0, 0, 5}, lit);  // a small plane, nearer than anything
+
+    RenderScene scene;
+    scene.Collect(world);
+    ASSERT_EQ(scene.Batches().size(), 3u);
+    scene.Cull(camera.ProjectionMatrix() * camera.ViewMatrix(), {0, 0, 0}, nullptr);
+
+    // Each batch near to far, batches by their nearest instance; the ground's plane is a run of
+    // its own after everything that stands on it, though its batch also holds the nearest one.
+    const std::vector<DrawRun>& runs = scene.OpaqueDraws();
+    ASSERT_EQ(runs.size(), 4u);
+    const auto plane = MeshData::Primitive("Plane");
+    EXPECT_EQ(runs[0].batch->mesh, plane);
+    EXPECT_EQ(RunDepths(scene, runs[0]), std::vector<float>({5}));
+    EXPECT_EQ(runs[1].batch->mesh, MeshData::Primitive("Box"));
+    EXPECT_EQ(RunDepths(scene, runs[1]), std::vector<float>({10, 20, 30}));
+    EXPECT_EQ(runs[2].batch->mesh, MeshData::Primitive("Sphere"));
+    EXPECT_EQ(RunDepths(scene, runs[2]), std::vector<float>({15, 40}));
+    EXPECT_EQ(runs[3].batch, runs[0].batch);
+    ASSERT_EQ(runs[3].count, 1u);
+    EXPECT_EQ(scene.Instances()[runs[3].first].model[3].y, -1.f);
+
+    // Seen from far beyond, the order turns round, and the ground, now outside the camera's
+    // reach, goes by its far side like the rest: one run a batch.
+    scene.Cull(camera.ProjectionMatrix() * camera.ViewMatrix(), {0, 0, 1000}, nullptr);
+    ASSERT_EQ(scene.OpaqueDraws().size(), 3u);
+    EXPECT_EQ(RunDepths(scene, scene.OpaqueDraws()[0]), std::vector<float>({40, 15}));
+    EXPECT_EQ(RunDepths(scene, scene.OpaqueDraws()[1]), std::vector<float>({30, 20, 10}));
+    EXPECT_EQ(RunDepths(scene, scene.OpaqueDraws()[2]), std::vector<float>({5, 0}));
 }
 
 TEST(RenderScene, BoundingSpheresFollowPoseAndScale) {
@@ -263,6 +340,21 @@ TEST(Frustum, CullsSpheresOutsideTheView) {
     for (const Case& c : cases)
         EXPECT_EQ(frustum.Intersects(c.center, c.radius), c.visible)
             << c.center.x << ", " << c.center.y << ", " << c.center.z << " r " << c.radius;
+
+    // Swept: seen when any place along the way is, even with both ends outside different planes.
+    struct Sweep {
+        glm::vec3 center, sweep;
+        bool visible;
+    };
+    const Sweep sweeps[] = {{{-20, 0, 10}, {40, 0, 0}, true},    // across the view
+                            {{-20, 0, 10}, {-10, 0, 0}, false},  // away from it
+                            {{0, 0, -10}, {0, 0, 5}, false},     // stops short of the near plane
+                            {{0, 0, -10}, {0, 0, 20}, true},
+                            {{0, 0, 10}, {0, 0, 0}, true}};
+    for (const Sweep& c : sweeps)
+        EXPECT_EQ(frustum.IntersectsSwept(c.center, 1.f, c.sweep), c.visible)
+            << c.center.x << ", " << c.center.y << ", " << c.center.z << " along " << c.sweep.x << ", "
+            << c.sweep.y << ", " << c.sweep.z;
 }
 
 }  // namespace
