@@ -52,6 +52,11 @@ std::optional<Wave> LoadWave(const std::filesystem::path& file, std::string& err
         error = SDL_GetError();
         return std::nullopt;
     }
+    if (length == 0) {
+        // A well-formed file without samples: SDL cannot convert nothing, and there is nothing to convert.
+        SDL_FreeWAV(buffer);
+        return wave;
+    }
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, wave.layout.format, wave.layout.channels, wave.layout.freq, AUDIO_F32SYS,
                           wave.layout.channels, wave.layout.freq) < 0) {
