@@ -95,16 +95,72 @@ std::shared_ptr<AudioClip> AudioClip::LoadSound(World& world, const std::string&
     return EmptyClip(name);
 }
 
+/// The file's reader and the samples so far.
+struct AudioClip::Decoding {
+    Decoding(const std::filesystem::path& file, int channels, int64_t frames)
+        : total(static_cast<size_t>(frames) * static_cast<size_t>(channels)),
+          chunk(kChunkFrames * static_cast<size_t>(channels)) {
+        decoded.samples.reserve(total);
+        reader = SoundFileReader::Open(file, channels, decoded.error);
+    }
+
+    /// Decodes the next chunk; true once the decode is over, whole or stopped by an error.
+    bool Step() {
+        if (reader && decoded.samples.size() < total) {
+            const size_t got = reader->Read(chunk, decoded.error);
+            const size_t count = std::min(got, total - decoded.samples.size());
+            for (size_t i = 0; i < count; ++i)
+                decoded.samples.push_back(ToSample(chunk[i]));
+            if (got > 0 && decoded.samples.size() < total) return false;
+        }
+        if (decoded.error.empty() && decoded.samples.size() < total)
+            decoded.error = "the data ends before the length its header gives";
+        // Whatever did not decode plays as silence, so that the clip keeps the length it was timed by.
+        decoded.samples.resize(total, 0);
+        return true;
+    }
+
+    static constexpr size_t kChunkFrames = 4096;
+    size_t total;
+    std::vector<float> chunk;
+    std::unique_ptr<SoundFileReader> reader;
+    Decoded decoded;
+};
+
 void AudioClip::DecodeInBackground() {
-    if (_samples || _decoding.valid() || _file.empty()) return;
-    // Without worker threads the decode waits for the clip's first use.
-    const auto policy = platform::HasWorkerThreads() ? std::launch::async : std::launch::deferred;
-    _decoding = std::async(policy, &AudioClip::Decode, _file, _channels, _frames);
+    if (_samples || _decoding.valid() || _file.empty() || !platform::HasWorkerThreads()) return;
+    _decoding = std::async(std::launch::async, &AudioClip::Decode, _file, _channels, _frames);
+}
+
+bool AudioClip::PrepareSamples(std::chrono::microseconds budget) const {
+    if (_samples) return true;
+    if (platform::HasWorkerThreads() || _file.empty()) {
+        Samples();
+        return true;
+    }
+    if (!_stepping) _stepping = std::make_unique<Decoding>(_file, _channels, _frames);
+    const auto end = std::chrono::steady_clock::now() + budget;
+    while (!_stepping->Step())
+        if (std::chrono::steady_clock::now() >= end) return false;
+    Keep(std::move(_stepping->decoded));
+    _stepping.reset();
+    return true;
 }
 
 const std::vector<int16_t>& AudioClip::Samples() const {
     if (_samples) return *_samples;
-    Decoded decoded = _decoding.valid() ? _decoding.get() : Decode(_file, _channels, _frames);
+    if (_decoding.valid()) return Keep(_decoding.get());
+    if (_stepping) {
+        while (!_stepping->Step()) {
+        }
+        const auto& samples = Keep(std::move(_stepping->decoded));
+        _stepping.reset();
+        return samples;
+    }
+    return Keep(Decode(_file, _channels, _frames));
+}
+
+const std::vector<int16_t>& AudioClip::Keep(Decoded decoded) const {
     if (!decoded.error.empty())
         Log::Error("Cannot decode sound file " + _file.generic_string() + ": " + decoded.error);
     _samples = std::move(decoded.samples);
@@ -112,20 +168,10 @@ const std::vector<int16_t>& AudioClip::Samples() const {
 }
 
 AudioClip::Decoded AudioClip::Decode(const std::filesystem::path& file, int channels, int64_t frames) {
-    const auto total = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-    Decoded decoded;
-    decoded.samples.reserve(total);
-    decoded.error = ReadSoundFileSamples(file, channels, [&](std::span<const float> chunk) {
-        const size_t count = std::min(chunk.size(), total - decoded.samples.size());
-        for (size_t i = 0; i < count; ++i)
-            decoded.samples.push_back(ToSample(chunk[i]));
-        return decoded.samples.size() < total;
-    });
-    if (decoded.error.empty() && decoded.samples.size() < total)
-        decoded.error = "the data ends before the length its header gives";
-    // Whatever did not decode plays as silence, so that the clip keeps the length it was timed by.
-    decoded.samples.resize(total, 0);
-    return decoded;
+    Decoding decoding(file, channels, frames);
+    while (!decoding.Step()) {
+    }
+    return std::move(decoding.decoded);
 }
 
 }  // namespace engine

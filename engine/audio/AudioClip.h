@@ -4,6 +4,7 @@
 // Resources, once per world. Loading reads only the file's header, which gives the length that
 // sources keep time by; the samples are decoded when first asked for, which the null device never
 // does, and a world with a sound output has them decoded on a worker thread from the load on.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -45,7 +46,12 @@ public:
     bool IsEmpty() const { return _frames == 0; }
 
     /// Starts decoding on a worker thread, so that the first Samples() finds the work done.
+    /// Without worker threads the decode waits for the clip's first use.
     void DecodeInBackground();
+    /// Whether Samples() is ready to return at once. With worker threads it waits for the decode as
+    /// Samples() would; without, it advances the decode on this thread for about `budget` (each
+    /// frame that a voice waits for the clip), so that a long clip does not stall one frame.
+    bool PrepareSamples(std::chrono::microseconds budget) const;
 
 private:
     struct Decoded {
@@ -53,8 +59,13 @@ private:
         std::string error;  // empty when the whole file decoded
     };
 
+    /// A decode in progress, one chunk at a time.
+    struct Decoding;
+
     AudioClip(std::string name, std::filesystem::path file, int channels, int sampleRate, int64_t frames);
     static Decoded Decode(const std::filesystem::path& file, int channels, int64_t frames);
+    /// Takes the decode's samples as the clip's, reporting its error once.
+    const std::vector<int16_t>& Keep(Decoded decoded) const;
 
     std::string _name;
     std::filesystem::path _file;  // empty for clips made from samples
@@ -62,7 +73,8 @@ private:
     int _sampleRate;
     int64_t _frames;
     mutable std::optional<std::vector<int16_t>> _samples;
-    mutable std::future<Decoded> _decoding;
+    mutable std::future<Decoded> _decoding;       // on a worker thread
+    mutable std::unique_ptr<Decoding> _stepping;  // in slices, without worker threads
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <glm/geometric.hpp>
 
@@ -12,6 +13,9 @@
 
 namespace engine {
 namespace {
+
+// How long a frame may spend decoding a clip that a voice waits for (without worker threads).
+constexpr std::chrono::microseconds kDecodeSlice{4000};
 
 // Full volume within the minimum distance, then minDistance / distance, held from the maximum
 // distance on. A minimum distance of zero or less turns attenuation off.
@@ -106,6 +110,9 @@ void AudioDevice::RemoveListener(AudioListener& listener) {
 
 void AudioDevice::StartVoice(AudioSource& source) {
     if (!_output) return;
+    // Without worker threads a clip's first decode is done a slice a frame: the voice waits (the
+    // frame's render asks again) and then starts at the source's time.
+    if (source._clip && !source._clip->PrepareSamples(kDecodeSlice)) return;
     if (source._voice < 0) source._voice = _output->Acquire();
     if (source._voice < 0) return;
     RefreshVoice(source);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -52,6 +53,11 @@ std::optional<Wave> LoadWave(const std::filesystem::path& file, std::string& err
         error = SDL_GetError();
         return std::nullopt;
     }
+    if (length == 0) {
+        // A well-formed file without samples: SDL cannot convert nothing, and there is nothing to convert.
+        SDL_FreeWAV(buffer);
+        return wave;
+    }
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, wave.layout.format, wave.layout.channels, wave.layout.freq, AUDIO_F32SYS,
                           wave.layout.channels, wave.layout.freq) < 0) {
@@ -92,29 +98,61 @@ std::optional<SoundFileInfo> ReadSoundFileInfo(const std::filesystem::path& file
                          channels > 0 ? static_cast<int64_t>(wave->samples.size()) / channels : 0};
 }
 
-std::string ReadSoundFileSamples(const std::filesystem::path& file, int channels,
-                                 const std::function<bool(std::span<const float>)>& consume) {
-    std::string error;
-    if (IsOgg(file)) {
-        const Vorbis vorbis = OpenVorbis(file, error);
-        if (!vorbis) return error;
-        if (stb_vorbis_get_info(vorbis.get()).channels != channels)
-            return "the file changed since it was loaded";
-        constexpr int kChunkFrames = 4096;
-        std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
-        for (;;) {
-            const int got = stb_vorbis_get_samples_float_interleaved(vorbis.get(), channels, chunk.data(),
-                                                                     static_cast<int>(chunk.size()));
-            if (got <= 0) break;
-            if (!consume({chunk.data(), static_cast<size_t>(got) * static_cast<size_t>(channels)})) break;
-        }
-        return {};
+namespace {
+
+class VorbisReader : public SoundFileReader {
+public:
+    VorbisReader(Vorbis vorbis, int channels) : _vorbis(std::move(vorbis)), _channels(channels) {}
+
+    size_t Read(std::span<float> out, std::string&) override {
+        const int got = stb_vorbis_get_samples_float_interleaved(_vorbis.get(), _channels, out.data(),
+                                                                 static_cast<int>(out.size()));
+        return got > 0 ? static_cast<size_t>(got) * static_cast<size_t>(_channels) : 0;
     }
-    const std::optional<Wave> wave = LoadWave(file, error);
-    if (!wave) return error;
-    if (wave->layout.channels != channels) return "the file changed since it was loaded";
-    consume(wave->samples);
-    return {};
+
+private:
+    Vorbis _vorbis;
+    int _channels;
+};
+
+/// SDL reads a WAV file whole: the reader hands out what it read.
+class WaveReader : public SoundFileReader {
+public:
+    explicit WaveReader(std::vector<float> samples) : _samples(std::move(samples)) {}
+
+    size_t Read(std::span<float> out, std::string&) override {
+        const size_t count = std::min(out.size(), _samples.size() - _next);
+        std::copy_n(_samples.begin() + static_cast<std::ptrdiff_t>(_next), count, out.begin());
+        _next += count;
+        return count;
+    }
+
+private:
+    std::vector<float> _samples;
+    size_t _next = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::filesystem::path& file, int channels,
+                                                       std::string& error) {
+    const char* changed = "the file changed since it was loaded";
+    if (IsOgg(file)) {
+        Vorbis vorbis = OpenVorbis(file, error);
+        if (!vorbis) return nullptr;
+        if (stb_vorbis_get_info(vorbis.get()).channels != channels) {
+            error = changed;
+            return nullptr;
+        }
+        return std::make_unique<VorbisReader>(std::move(vorbis), channels);
+    }
+    std::optional<Wave> wave = LoadWave(file, error);
+    if (!wave) return nullptr;
+    if (wave->layout.channels != channels) {
+        error = changed;
+        return nullptr;
+    }
+    return std::make_unique<WaveReader>(std::move(wave->samples));
 }
 
 }  // namespace engine

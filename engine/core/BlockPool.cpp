@@ -53,7 +53,11 @@ size_t CapacityOf(int sizeClass) {
 }
 
 void* FromHeap(size_t capacity, uint32_t sizeClass) {
-    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + capacity));
+    // Asked for explicitly: malloc's own alignment is only 8 bytes on some platforms (wasm).
+    // aligned_alloc wants a multiple of the alignment.
+    const size_t bytes =
+        (sizeof(Header) + capacity + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+    auto* header = static_cast<Header*>(std::aligned_alloc(alignof(Header), bytes));
     if (!header) throw std::bad_alloc();
     header->sizeClass = sizeClass;
     return header + 1;

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -24,16 +25,19 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& log) {
+GLuint Compile(GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+/// The shader's compile log when it failed to compile, else nothing.
+std::optional<std::string> CompileFailure(GLuint shader) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    log = InfoLog(shader, false);
-    glDeleteShader(shader);
-    return 0;
+    if (ok == GL_TRUE) return std::nullopt;
+    return InfoLog(shader, false);
 }
 
 }  // namespace
@@ -79,35 +83,31 @@ void GlProgram::KeepBinary(const std::string& name, ProgramBinaryCache& cache) c
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
                       std::string& error, ProgramBinaryCache* cache) {
     if (cache && LinkFromCache(name, *cache)) return true;
-    std::string log;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);
-    if (!vertex) {
-        error = "the " + name + " vertex shader does not compile: " + log;
-        return false;
-    }
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        error = "the " + name + " fragment shader does not compile: " + log;
-        return false;
-    }
+    // Every status query waits for the compiler (in a browser, a round trip to its GPU process),
+    // so only the link's is asked for; the shaders' are looked at only when the link failed.
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     _id = glCreateProgram();
     glAttachShader(_id, vertex);
     glAttachShader(_id, fragment);
     if (cache) glProgramParameteri(_id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(_id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(_id, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = "the " + name + " program does not link: " + InfoLog(_id, true);
+        if (const auto log = CompileFailure(vertex))
+            error = "the " + name + " vertex shader does not compile: " + *log;
+        else if (const auto log = CompileFailure(fragment))
+            error = "the " + name + " fragment shader does not compile: " + *log;
+        else
+            error = "the " + name + " program does not link: " + InfoLog(_id, true);
         glDeleteProgram(_id);
         _id = 0;
-        return false;
     }
-    if (cache) KeepBinary(name, *cache);
-    return true;
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (ok == GL_TRUE && cache) KeepBinary(name, *cache);
+    return ok == GL_TRUE;
 }
 
 void GlProgram::Use() const {

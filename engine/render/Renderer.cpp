@@ -41,6 +41,7 @@ namespace {
 constexpr GLuint kShadowTextureUnit = 1;
 constexpr int kProjectorTextureSize = 256;
 constexpr float kProjectorLift = 0.02f;  // above the ground, against depth fighting
+constexpr int kFramesPerErrorCheck = 60;
 const Color kNoCameraColor{0.05f, 0.05f, 0.07f, 1.f};
 
 std::string Hex(unsigned value) {
@@ -74,6 +75,8 @@ struct Renderer::Gpu {
     int height = 0;
     /// Problems already logged, so that a frame loop does not repeat them 60 times a second.
     std::set<std::string> reported;
+    /// Frames to draw before the next look at GL's error flags.
+    int framesUntilErrorCheck = 0;
 
     void ReportOnce(LogLevel level, const std::string& text) {
         if (reported.insert(text).second) Log::Write(level, text);
@@ -371,6 +374,11 @@ void Renderer::OnRender(World& world) {
         return;
     }
     DrawScene(world);
+    // glGetError waits until the GPU has caught up with every command so far (in a browser, a
+    // round trip to its GPU process), so it is asked once every kFramesPerErrorCheck frames, from
+    // the first on: GL keeps an error's flag set until it is read.
+    if (_gpu->framesUntilErrorCheck-- > 0) return;
+    _gpu->framesUntilErrorCheck = kFramesPerErrorCheck - 1;
     for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError())
         _gpu->ReportOnce(LogLevel::Error, "renderer: GL error " + Hex(code) + " while drawing a frame");
 }

@@ -1,22 +1,23 @@
 #pragma once
 // A throw-away asset folder for tests: write scene, prefab and resource files, point a world at it.
-#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 namespace testing_support {
 
 class TempAssets {
 public:
     TempAssets() {
-        static std::atomic<int> counter{0};
-        _root = std::filesystem::temp_directory_path() /
-                ("huntfield-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_root);
+        // A fresh name from mkdtemp: a process id alone does not tell test programs apart where
+        // every process has the same one (wasm under node).
+        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _root = pattern;
         for (const char* dir : {"scenes", "prefabs", "resources", "sounds", "sprites", "fonts"})
             std::filesystem::create_directories(_root / dir);
     }

@@ -58,6 +58,19 @@ function check(name, condition, detail) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Notes the page's clock in the page itself when the program logs its first game frame: a query
+// sent afterwards is answered only once the frames drawn meanwhile are done (on software GL, a
+// few hundred milliseconds late).
+function noteFirstGameFrame() {
+  const log = console.log.bind(console);
+  console.log = (...parts) => {
+    if (typeof parts[0] === "string" && parts[0].startsWith("first game frame at")) {
+      window.huntfieldFirstGameFrame = performance.now();
+    }
+    log(...parts);
+  };
+}
+
 // Opens the page with the program's arguments and waits for its first game frame; returns when
 // it came (milliseconds since the navigation started, the page's clock).
 async function openGame(page, url, consoleLines) {
@@ -81,7 +94,7 @@ async function openGame(page, url, consoleLines) {
   } finally {
     clearTimeout(timer);
   }
-  return page.evaluate(() => performance.now());
+  return page.evaluate(() => window.huntfieldFirstGameFrame);
 }
 
 // Resolves once the page has drawn `count` more frames (the game steps once a frame).
@@ -151,6 +164,7 @@ async function main() {
                                            userDataDir: profile });
   try {
     const page = await browser.newPage();
+    await page.evaluateOnNewDocument(noteFirstGameFrame);
     await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     const consoleLines = [];
     const errors = [];

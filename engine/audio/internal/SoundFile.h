@@ -4,7 +4,7 @@
 // libsndfile, with stb_vorbis and SDL's WAV reader (SoundFile.web.cpp).
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,10 +20,18 @@ struct SoundFileInfo {
 /// The file's format, or nothing with `error` saying why it cannot be read.
 std::optional<SoundFileInfo> ReadSoundFileInfo(const std::filesystem::path& file, std::string& error);
 
-/// Decodes the file from its start, handing interleaved samples (full scale ±1) to `consume` in
-/// chunks until it returns false or the data ends. Returns the reason it stopped early on an
-/// error (empty when none); a file whose channel count is no longer `channels` is refused.
-std::string ReadSoundFileSamples(const std::filesystem::path& file, int channels,
-                                 const std::function<bool(std::span<const float>)>& consume);
+/// Decodes a file from its start, a chunk at a time, so that a decode can be spread over frames.
+class SoundFileReader {
+public:
+    /// A reader of the file's samples, or nothing with `error` saying why: the file cannot be
+    /// opened, or its channel count is no longer `channels`.
+    static std::unique_ptr<SoundFileReader> Open(const std::filesystem::path& file, int channels,
+                                                 std::string& error);
+    virtual ~SoundFileReader() = default;
+    /// Fills the start of `out` with the next interleaved samples (full scale ±1), a whole number
+    /// of frames; returns how many samples, 0 at the end of the data or on an error, which `error`
+    /// then names.
+    virtual size_t Read(std::span<float> out, std::string& error) = 0;
+};
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 // files, decoding waits for first use, and missing or bad files are named in an error while their
 // sources stay silent.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Resources.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -141,6 +143,30 @@ TEST_F(ClipFilesTest, SamplesDecodeOnFirstUseOrInTheBackgroundAlike) {
     EXPECT_EQ(onDemand->FrameCount(), 3000) << "known from the header before any decoding";
     EXPECT_EQ(onDemand->Samples(), ramp);
     EXPECT_EQ(background->Samples(), ramp);
+}
+
+TEST_F(ClipFilesTest, SamplesArePreparedWholeOrSliceBySliceAlike) {
+    // Several of the decoder's chunks long.
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 20000; ++i)
+        ramp.push_back(static_cast<int16_t>((i * 13) % 20000 - 10000));
+    const fs::path file = Sounds() / "LongRamp.wav";
+    WriteWav(file, 1, 8000, ramp);
+    LogCapture log;
+    auto stepped = AudioClip::LoadFile(file, "LongRamp");
+    int calls = 1;
+    while (!stepped->PrepareSamples(std::chrono::microseconds{0}))
+        ++calls;
+    if (platform::HasWorkerThreads())
+        EXPECT_EQ(calls, 1) << "with worker threads the samples are made ready at once";
+    else
+        EXPECT_GT(calls, 1) << "without, a call with no time to spare decodes one chunk";
+    EXPECT_EQ(stepped->Samples(), ramp);
+    // A decode left half done is finished by the first use.
+    auto started = AudioClip::LoadFile(file, "LongRamp");
+    started->PrepareSamples(std::chrono::microseconds{0});
+    EXPECT_EQ(started->Samples(), ramp);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(ClipFilesTest, DataThatNoLongerDecodesIsReportedOnceAndPlaysAsSilenceOfTheClipsLength) {

@@ -2,13 +2,13 @@
 // Shared by the reflection, scene-load and clone tests: reflected test types covering every
 // field codec, and a temporary asset folder for JSON fixtures.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -139,9 +139,10 @@ inline void RegisterTestTypes() {
 class AssetFolder {
 public:
     AssetFolder() {
-        static std::atomic<int> counter{0};
-        _root = std::filesystem::temp_directory_path() /
-                ("huntfield-data-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        // mkdtemp's fresh name: every process has the same id in wasm under node.
+        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-data-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _root = pattern;
         for (const char* folder : {"scenes", "prefabs", "resources"})
             std::filesystem::create_directories(_root / folder);
     }

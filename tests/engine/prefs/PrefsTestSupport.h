@@ -1,10 +1,9 @@
 #pragma once
-// Helpers for the preference store tests: a scratch folder per test, and the sqlite3 shell to
-// look at (or tamper with) a database file from outside the store.
+// Helpers for the preference store tests: a scratch folder per test, and a connection of the
+// test's own to look at (or tamper with) a database file from outside the store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,18 +15,32 @@ namespace prefs_test {
 
 using testing_support::ScratchFolder;
 
-/// Runs SQL through the sqlite3 shell on `file`; returns its output without the final newline.
+/// Runs SQL on `file` through a connection of its own, as the sqlite3 shell would from outside
+/// the store; returns the rows as the shell prints them (columns joined by '|', one row a line)
+/// or the error's message.
 inline std::string Sqlite(const std::filesystem::path& file, const std::string& sql) {
-    const std::string command = "sqlite3 -batch '" + file.string() + "' \"" + sql + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "popen failed";
+    sqlite3* database = nullptr;
     std::string output;
-    char buffer[256];
-    while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, read);
-    pclose(pipe);
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
+    if (sqlite3_open(file.c_str(), &database) != SQLITE_OK) {
+        output = std::string("Error: ") + sqlite3_errmsg(database);
+        sqlite3_close(database);
+        return output;
+    }
+    const auto addRow = [](void* text, int columns, char** values, char**) {
+        auto& out = *static_cast<std::string*>(text);
+        if (!out.empty()) out += '\n';
+        for (int i = 0; i < columns; ++i) {
+            if (i > 0) out += '|';
+            if (values[i]) out += values[i];
+        }
+        return 0;
+    };
+    char* error = nullptr;
+    if (sqlite3_exec(database, sql.c_str(), addRow, &output, &error) != SQLITE_OK) {
+        output = std::string("Error: ") + (error ? error : sqlite3_errmsg(database));
+        sqlite3_free(error);
+    }
+    sqlite3_close(database);
     return output;
 }
 
