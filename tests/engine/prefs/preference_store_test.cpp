@@ -62,15 +62,13 @@ TEST_F(PreferenceStoreTest, EveryTypeRoundTripsExactlyThroughTheFile) {
         PreferenceStore store;
         ASSERT_TRUE(store.Open(_folder.Path()));
         for (const auto& [key, value] : cases) {
-            // A named reference: clang before 16 cannot capture a structured binding.
-            const std::string& name = key;
             std::visit(
                 // The key by an init-capture: clang 14 cannot capture a structured binding.
                 [&store, &key = key](const auto& v) {
                     using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt(name, v);
-                    if constexpr (std::is_same_v<T, float>) store.SetFloat(name, v);
-                    if constexpr (std::is_same_v<T, std::string>) store.SetString(name, v);
+                    if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt(key, v);
+                    if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
+                    if constexpr (std::is_same_v<T, std::string>) store.SetString(key, v);
                 },
                 value);
         }
