@@ -16,6 +16,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "framework/data/DataManager.h"
+#include "game/core/GroundPlane.h"
 #include "game/core/IShop.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Animal.h"
@@ -68,11 +69,6 @@ constexpr double kScreenWait = 2.5;
 constexpr int kMaxShopTaps = 12;
 // A visit that did not equip the rifle it went for is not repeated for this long.
 constexpr double kRifleRetrySeconds = 120.0;
-
-glm::vec3 Flat(glm::vec3 v) {
-    v.y = 0.f;
-    return v;
-}
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(Flat(a - b));

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/GroundPlane.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/ChunkManager.h"
 
@@ -29,11 +30,6 @@ constexpr float kBodyHeight = 0.9f;
 /// The larger of the x and z distances: squares of equal distance are the areas' own shape.
 float SquareDistance(const glm::vec3& a, const glm::vec3& b) {
     return std::max(std::fabs(a.x - b.x), std::fabs(a.z - b.z));
-}
-
-glm::vec3 Flat(glm::vec3 v) {
-    v.y = 0.f;
-    return v;
 }
 
 }  // namespace

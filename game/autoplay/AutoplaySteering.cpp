@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/GroundPlane.h"
 
 namespace game {
 namespace {
@@ -29,11 +30,6 @@ constexpr float kProgress = 0.3f;
 constexpr double kStuckSeconds = 2.0;
 constexpr float kDetourMinSeconds = 0.8f;
 constexpr float kDetourMaxSeconds = 1.6f;
-
-glm::vec3 Flat(glm::vec3 v) {
-    v.y = 0.f;
-    return v;
-}
 
 /// `direction` turned about the up axis.
 glm::vec3 Turn(const glm::vec3& direction, float degrees) {

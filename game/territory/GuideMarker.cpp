@@ -12,6 +12,7 @@
 #include "engine/prefs/Preferences.h"
 #include "framework/data/DataContainer.h"
 #include "framework/data/DataManager.h"
+#include "game/core/GroundPlane.h"
 #include "game/hunting/AimingController.h"
 #include "game/hunting/Rifle.h"
 #include "game/hunting/RifleShop.h"
@@ -21,13 +22,6 @@
 #include "game/territory/TriggerMoneyZone.h"
 
 namespace game {
-namespace {
-
-glm::vec3 Flat(const glm::vec3& v) {
-    return {v.x, 0.f, v.z};
-}
-
-}  // namespace
 
 void GuideMarker::Start() {
     engine::World& world = GetWorld();
