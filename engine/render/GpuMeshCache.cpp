@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/MeshData.h"
+#include "engine/render/internal/CasterMesh.h"
 
 namespace engine {
 namespace {
@@ -61,6 +62,25 @@ const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
         glEnableVertexAttribArray(column);
         glVertexAttribDivisor(column, 1);
     }
+
+    const CasterMesh caster = BuildCasterMesh(*mesh);
+    gpu.casterIndexCount = static_cast<int>(caster.indices.size());
+    glGenVertexArrays(1, &gpu.casterVertexArray);
+    glBindVertexArray(gpu.casterVertexArray);
+    glGenBuffers(1, &gpu.casterVertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.casterVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(caster.positions.size() * sizeof(glm::vec3)),
+                 caster.positions.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.casterIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.casterIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(caster.indices.size() * sizeof(uint32_t)),
+                 caster.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    for (GLuint column = 3; column < 7; ++column) {
+        glEnableVertexAttribArray(column);
+        glVertexAttribDivisor(column, 1);
+    }
     glBindVertexArray(0);
 
     return _entries.emplace(mesh.get(), Entry{mesh, gpu}).first->second.gpu;
@@ -87,6 +107,9 @@ void GpuMeshCache::Free(GpuMesh& gpu) {
     glDeleteVertexArrays(1, &gpu.vertexArray);
     glDeleteBuffers(1, &gpu.vertexBuffer);
     glDeleteBuffers(1, &gpu.indexBuffer);
+    glDeleteVertexArrays(1, &gpu.casterVertexArray);
+    glDeleteBuffers(1, &gpu.casterVertexBuffer);
+    glDeleteBuffers(1, &gpu.casterIndexBuffer);
     gpu = {};
 }
 

@@ -98,20 +98,23 @@ struct Renderer::Gpu {
         instanceBuffer = whiteTexture = discTexture = 0;
     }
 
-    void DrawInstanced(const DrawRun& draw, RenderStats& stats) {
+    /// One instanced draw of the run's mesh, or of its shadow caster copy when `caster`.
+    void DrawInstanced(const DrawRun& draw, RenderStats& stats, bool caster = false) {
         const GpuMesh& mesh = meshes.Get(draw.batch->mesh);
-        glBindVertexArray(mesh.vertexArray);
+        glBindVertexArray(caster ? mesh.casterVertexArray : mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = draw.first * sizeof(InstanceData);
         for (GLuint column = 0; column < 4; ++column)
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                   reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+        if (!caster)
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+        const int indexCount = caster ? mesh.casterIndexCount : mesh.indexCount;
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(draw.count));
         ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(draw.count);
+        stats.triangles += static_cast<int64_t>(indexCount / 3) * static_cast<int64_t>(draw.count);
     }
 
     GLuint ProjectorTexture(World& world, const GroundProjector& projector) {
@@ -200,7 +203,7 @@ struct Renderer::Gpu {
         glUniformMatrix4fv(shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(frame.lightMatrix));
         for (const DrawRun& draw : scene.ShadowDraws())
-            DrawInstanced(draw, stats);
+            DrawInstanced(draw, stats, true);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     }

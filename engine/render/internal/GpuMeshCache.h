@@ -14,6 +14,12 @@ struct GpuMesh {
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;
+    /// The shadow pass's copy (BuildCasterMesh): positions only, with the model matrix
+    /// (attributes 3..6) as for the mesh.
+    unsigned casterVertexArray = 0;
+    unsigned casterVertexBuffer = 0;
+    unsigned casterIndexBuffer = 0;
+    int casterIndexCount = 0;
 };
 
 class GpuMeshCache {
