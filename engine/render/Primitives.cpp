@@ -18,7 +18,8 @@ struct Detail {
     int rings;
 };
 constexpr Detail kFull{24, 16};
-// The shadow pass's stand-ins: about a tenth of the triangles, the same bounds.
+// The shadow pass's stand-ins, of the same bounds: a sphere's 768 triangles become 100, a
+// cylinder's 96 become 40.
 constexpr Detail kCoarse{10, 6};
 constexpr float kTau = 2.f * std::numbers::pi_v<float>;
 

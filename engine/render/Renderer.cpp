@@ -98,23 +98,21 @@ struct Renderer::Gpu {
         instanceBuffer = whiteTexture = discTexture = 0;
     }
 
-    /// One instanced draw of the run's mesh, or of its shadow caster copy when `caster`.
+    /// One instanced draw of the run's mesh, or of what casts its shadow when `caster`.
     void DrawInstanced(const DrawRun& draw, RenderStats& stats, bool caster = false) {
-        const GpuMesh& mesh = meshes.Get(draw.batch->mesh);
-        glBindVertexArray(caster ? mesh.casterVertexArray : mesh.vertexArray);
+        const GpuMesh& mesh = caster ? meshes.Caster(draw.batch->mesh) : meshes.Get(draw.batch->mesh);
+        glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = draw.first * sizeof(InstanceData);
         for (GLuint column = 0; column < 4; ++column)
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                   reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
-        if (!caster)
-            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-        const int indexCount = caster ? mesh.casterIndexCount : mesh.indexCount;
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(draw.count));
         ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(indexCount / 3) * static_cast<int64_t>(draw.count);
+        stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(draw.count);
     }
 
     GLuint ProjectorTexture(World& world, const GroundProjector& projector) {
