@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/MeshData.h"
+#include "engine/render/internal/Primitives.h"
 
 namespace engine {
 namespace {
@@ -18,23 +19,37 @@ struct Vertex {
 }  // namespace
 
 const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
+    return Find(mesh).gpu;
+}
+
+const GpuMesh& GpuMeshCache::Caster(const std::shared_ptr<const MeshData>& mesh) {
+    const Entry& entry = Find(mesh);
+    return entry.caster.vertexArray ? entry.caster : entry.gpu;
+}
+
+GpuMeshCache::Entry& GpuMeshCache::Find(const std::shared_ptr<const MeshData>& mesh) {
     auto it = _entries.find(mesh.get());
     if (it != _entries.end()) {
         // A new mesh at the address of a freed one is a different mesh.
-        if (it->second.source.lock() == mesh) return it->second.gpu;
-        Free(it->second.gpu);
+        if (it->second.source.lock() == mesh) return it->second;
+        Free(it->second);
         _entries.erase(it);
     }
+    Entry entry{mesh, Upload(*mesh), {}};
+    if (const auto coarse = BuildCoarsePrimitive(mesh->PrimitiveName())) entry.caster = Upload(*coarse);
+    return _entries.emplace(mesh.get(), entry).first->second;
+}
 
-    const auto& positions = mesh->Vertices();
-    const auto& normals = mesh->Normals();
-    const auto& colors = mesh->Colors();
+GpuMesh GpuMeshCache::Upload(const MeshData& mesh) {
+    const auto& positions = mesh.Vertices();
+    const auto& normals = mesh.Normals();
+    const auto& colors = mesh.Colors();
     std::vector<Vertex> vertices(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
         vertices[i] = {{positions[i].x, positions[i].y, positions[i].z},
                        {normals[i].x, normals[i].y, normals[i].z},
                        {colors[i].r, colors[i].g, colors[i].b, colors[i].a}};
-    std::vector<GLuint> indices(mesh->Indices().begin(), mesh->Indices().end());
+    std::vector<GLuint> indices(mesh.Indices().begin(), mesh.Indices().end());
 
     GpuMesh gpu;
     gpu.indexCount = static_cast<int>(indices.size());
@@ -62,14 +77,13 @@ const GpuMesh& GpuMeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
         glVertexAttribDivisor(column, 1);
     }
     glBindVertexArray(0);
-
-    return _entries.emplace(mesh.get(), Entry{mesh, gpu}).first->second.gpu;
+    return gpu;
 }
 
 void GpuMeshCache::Sweep() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.source.expired()) {
-            Free(it->second.gpu);
+            Free(it->second);
             it = _entries.erase(it);
         } else {
             ++it;
@@ -79,15 +93,18 @@ void GpuMeshCache::Sweep() {
 
 void GpuMeshCache::Release() {
     for (auto& [key, entry] : _entries)
-        Free(entry.gpu);
+        Free(entry);
     _entries.clear();
 }
 
-void GpuMeshCache::Free(GpuMesh& gpu) {
-    glDeleteVertexArrays(1, &gpu.vertexArray);
-    glDeleteBuffers(1, &gpu.vertexBuffer);
-    glDeleteBuffers(1, &gpu.indexBuffer);
-    gpu = {};
+void GpuMeshCache::Free(Entry& entry) {
+    // Names of 0 (a mesh without a stand-in) are ignored by GL.
+    for (GpuMesh* gpu : {&entry.gpu, &entry.caster}) {
+        glDeleteVertexArrays(1, &gpu->vertexArray);
+        glDeleteBuffers(1, &gpu->vertexBuffer);
+        glDeleteBuffers(1, &gpu->indexBuffer);
+        *gpu = {};
+    }
 }
 
 }  // namespace engine

@@ -12,8 +12,15 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 24;
-constexpr int kRings = 16;
+/// How finely the round primitives are divided: around their axis, and from pole to pole.
+struct Detail {
+    int segments;
+    int rings;
+};
+constexpr Detail kFull{24, 16};
+// The shadow pass's stand-ins, of the same bounds: a sphere's 768 triangles become 100, a
+// cylinder's 96 become 40.
+constexpr Detail kCoarse{10, 6};
 constexpr float kTau = 2.f * std::numbers::pi_v<float>;
 
 class Builder {
@@ -69,66 +76,67 @@ void AddPlane(Builder& b) {
 }
 
 /// A disc of radius 0.5 at height y, facing `normalY` (+1 up, -1 down).
-void AddDisc(Builder& b, float y, float normalY) {
+void AddDisc(Builder& b, float y, float normalY, int segments) {
     const glm::vec3 n(0, normalY, 0);
     const int centre = b.Vertex({0, y, 0}, n);
     int first = -1, previous = -1;
-    for (int i = 0; i <= kSegments; ++i) {
+    for (int i = 0; i <= segments; ++i) {
         const int current =
-            i == kSegments ? first : b.Vertex(Around(kTau * i / kSegments) * 0.5f + glm::vec3(0, y, 0), n);
+            i == segments ? first : b.Vertex(Around(kTau * i / segments) * 0.5f + glm::vec3(0, y, 0), n);
         if (i == 0) first = current;
         if (previous >= 0) b.Triangle(centre, previous, current);
         previous = current;
     }
 }
 
-void AddCylinder(Builder& b) {
+void AddCylinder(Builder& b, int segments) {
     std::vector<std::pair<int, int>> columns;
-    for (int i = 0; i <= kSegments; ++i) {
-        const glm::vec3 n = Around(kTau * i / kSegments);
+    for (int i = 0; i <= segments; ++i) {
+        const glm::vec3 n = Around(kTau * i / segments);
         columns.emplace_back(b.Vertex(n * 0.5f + glm::vec3(0, -0.5f, 0), n),
                              b.Vertex(n * 0.5f + glm::vec3(0, 0.5f, 0), n));
     }
-    for (int i = 0; i < kSegments; ++i)
+    for (int i = 0; i < segments; ++i)
         b.Quad(columns[i].first, columns[i + 1].first, columns[i + 1].second, columns[i].second);
-    AddDisc(b, 0.5f, 1.f);
-    AddDisc(b, -0.5f, -1.f);
+    AddDisc(b, 0.5f, 1.f, segments);
+    AddDisc(b, -0.5f, -1.f, segments);
 }
 
-void AddCone(Builder& b) {
+void AddCone(Builder& b, int segments) {
     // The side's normal leans up by the slope: radius 0.5 over height 1.
     const float lean = 0.5f;
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = kTau * i / kSegments, a1 = kTau * (i + 1) / kSegments, mid = (a0 + a1) * 0.5f;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = kTau * i / segments, a1 = kTau * (i + 1) / segments, mid = (a0 + a1) * 0.5f;
         auto normal = [&](float angle) { return glm::normalize(Around(angle) + glm::vec3(0, lean, 0)); };
         b.Triangle(b.Vertex(Around(a0) * 0.5f + glm::vec3(0, -0.5f, 0), normal(a0)),
                    b.Vertex(Around(a1) * 0.5f + glm::vec3(0, -0.5f, 0), normal(a1)),
                    b.Vertex({0, 0.5f, 0}, normal(mid)));
     }
-    AddDisc(b, -0.5f, -1.f);
+    AddDisc(b, -0.5f, -1.f, segments);
 }
 
 /// A sphere of radius 0.5 whose upper half is raised and lower half lowered by `stretch`: a
 /// sphere at 0, a capsule of height 1 + 2 * stretch otherwise.
-void AddRoundBody(Builder& b, float stretch) {
+void AddRoundBody(Builder& b, float stretch, Detail detail) {
     std::vector<std::vector<int>> rings;
     auto addRing = [&](float latitude, float offset) {
         std::vector<int> ring;
-        for (int i = 0; i <= kSegments; ++i) {
+        for (int i = 0; i <= detail.segments; ++i) {
             const glm::vec3 n =
-                Around(kTau * i / kSegments) * std::cos(latitude) + glm::vec3(0, std::sin(latitude), 0);
+                Around(kTau * i / detail.segments) * std::cos(latitude) + glm::vec3(0, std::sin(latitude), 0);
             ring.push_back(b.Vertex(n * 0.5f + glm::vec3(0, offset, 0), n));
         }
         rings.push_back(std::move(ring));
     };
     const float halfPi = std::numbers::pi_v<float> * 0.5f;
-    for (int r = 0; r <= kRings / 2; ++r)
-        addRing(halfPi - std::numbers::pi_v<float> * r / kRings, stretch);
+    const int count = detail.rings;
+    for (int r = 0; r <= count / 2; ++r)
+        addRing(halfPi - std::numbers::pi_v<float> * r / count, stretch);
     // A capsule repeats the equator lower down; the band between is its straight side.
-    for (int r = stretch > 0.f ? kRings / 2 : kRings / 2 + 1; r <= kRings; ++r)
-        addRing(halfPi - std::numbers::pi_v<float> * r / kRings, -stretch);
+    for (int r = stretch > 0.f ? count / 2 : count / 2 + 1; r <= count; ++r)
+        addRing(halfPi - std::numbers::pi_v<float> * r / count, -stretch);
     for (size_t r = 0; r + 1 < rings.size(); ++r) {
-        for (int i = 0; i < kSegments; ++i) {
+        for (int i = 0; i < detail.segments; ++i) {
             const int a = rings[r][i], b1 = rings[r][i + 1], c = rings[r + 1][i + 1], d = rings[r + 1][i];
             // The poles' rings collapse to a point: one triangle there, not two.
             if (r == 0)
@@ -141,27 +149,40 @@ void AddRoundBody(Builder& b, float stretch) {
     }
 }
 
-}  // namespace
-
-std::shared_ptr<MeshData> BuildPrimitive(std::string_view name) {
-    Builder b;
+/// The named primitive's triangles at `detail`; false when `name` is none.
+bool AddPrimitive(Builder& b, std::string_view name, Detail detail) {
     if (name == "Box")
         AddBox(b);
     else if (name == "Plane")
         AddPlane(b);
     else if (name == "Cylinder")
-        AddCylinder(b);
+        AddCylinder(b, detail.segments);
     else if (name == "Cone")
-        AddCone(b);
+        AddCone(b, detail.segments);
     else if (name == "Sphere")
-        AddRoundBody(b, 0.f);
+        AddRoundBody(b, 0.f, detail);
     else if (name == "Capsule")
-        AddRoundBody(b, 0.5f);
+        AddRoundBody(b, 0.5f, detail);
     else
-        return nullptr;
+        return false;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<MeshData> BuildPrimitive(std::string_view name) {
+    Builder b;
+    if (!AddPrimitive(b, name, kFull)) return nullptr;
     auto mesh = b.Finish();
     mesh->_primitiveName = std::string(name);
     return mesh;
+}
+
+std::shared_ptr<MeshData> BuildCoarsePrimitive(std::string_view name) {
+    if (name != "Cylinder" && name != "Cone" && name != "Sphere" && name != "Capsule") return nullptr;
+    Builder b;
+    AddPrimitive(b, name, kCoarse);
+    return b.Finish();
 }
 
 }  // namespace engine

@@ -98,8 +98,9 @@ struct Renderer::Gpu {
         instanceBuffer = whiteTexture = discTexture = 0;
     }
 
-    void DrawInstanced(const DrawRun& draw, RenderStats& stats) {
-        const GpuMesh& mesh = meshes.Get(draw.batch->mesh);
+    /// One instanced draw of the run's mesh, or of what casts its shadow when `caster`.
+    void DrawInstanced(const DrawRun& draw, RenderStats& stats, bool caster = false) {
+        const GpuMesh& mesh = caster ? meshes.Caster(draw.batch->mesh) : meshes.Get(draw.batch->mesh);
         glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = draw.first * sizeof(InstanceData);
@@ -200,7 +201,7 @@ struct Renderer::Gpu {
         glUniformMatrix4fv(shadowProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(frame.lightMatrix));
         for (const DrawRun& draw : scene.ShadowDraws())
-            DrawInstanced(draw, stats);
+            DrawInstanced(draw, stats, true);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     }

@@ -21,6 +21,9 @@ public:
     /// The GPU copy of `mesh`; its vertex array also has the per-instance model matrix
     /// (attributes 3..6) and colour (7) enabled, read from whatever buffer is bound when they are pointed.
     const GpuMesh& Get(const std::shared_ptr<const MeshData>& mesh);
+    /// What `mesh`'s shadow is drawn with, laid out as Get's: the coarse stand-in of a round
+    /// primitive (BuildCoarsePrimitive), made with its first upload, else the mesh's own copy.
+    const GpuMesh& Caster(const std::shared_ptr<const MeshData>& mesh);
     /// Frees the copies of meshes that no longer exist.
     void Sweep();
     void Release();
@@ -30,8 +33,12 @@ private:
     struct Entry {
         std::weak_ptr<const MeshData> source;
         GpuMesh gpu;
+        /// Empty (no vertex array) when the mesh casts its shadow itself.
+        GpuMesh caster;
     };
-    static void Free(GpuMesh& gpu);
+    Entry& Find(const std::shared_ptr<const MeshData>& mesh);
+    static GpuMesh Upload(const MeshData& mesh);
+    static void Free(Entry& entry);
 
     std::unordered_map<const MeshData*, Entry> _entries;
 };

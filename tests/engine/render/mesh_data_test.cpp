@@ -6,6 +6,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/internal/Primitives.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TempAssets.h"
 
@@ -17,23 +18,17 @@ TEST(Primitives, AreClosedWithOutwardFrontFacesAndKnownSizes) {
         const char* name;
         float radius;  // of the bounding sphere
         bool convex;
+        bool round;  // has a coarse stand-in for its shadow
     };
-    const Case cases[] = {{"Box", std::sqrt(3.f) / 2, true},
-                          {"Sphere", 0.5f, true},
-                          {"Capsule", 1.f, true},
-                          {"Cylinder", std::sqrt(0.5f), true},
-                          {"Cone", std::sqrt(0.5f), true},
-                          {"Plane", std::sqrt(0.5f), false}};
-    for (const Case& c : cases) {
-        const auto mesh = MeshData::Primitive(c.name);
-        ASSERT_TRUE(mesh) << c.name;
-        EXPECT_EQ(mesh, MeshData::Primitive(c.name)) << "primitives are shared";
-        EXPECT_EQ(mesh->Validate(), "") << c.name;
-        EXPECT_EQ(mesh->PrimitiveName(), c.name);
-        EXPECT_NEAR(mesh->Bounds().radius, c.radius, 0.02f) << c.name;
-        EXPECT_NEAR(glm::length(mesh->Bounds().center), 0.f, 1e-5f) << c.name;
-        const auto& v = mesh->Vertices();
-        const auto& idx = mesh->Indices();
+    const Case cases[] = {{"Box", std::sqrt(3.f) / 2, true, false},
+                          {"Sphere", 0.5f, true, true},
+                          {"Capsule", 1.f, true, true},
+                          {"Cylinder", std::sqrt(0.5f), true, true},
+                          {"Cone", std::sqrt(0.5f), true, true},
+                          {"Plane", std::sqrt(0.5f), false, false}};
+    const auto expectClosedAndOutward = [](const MeshData& mesh, const Case& c) {
+        const auto& v = mesh.Vertices();
+        const auto& idx = mesh.Indices();
         for (size_t i = 0; i < idx.size(); i += 3) {
             const glm::vec3 a = v[idx[i]], b = v[idx[i + 1]], d = v[idx[i + 2]];
             const glm::vec3 face = glm::cross(b - a, d - a);
@@ -42,8 +37,29 @@ TEST(Primitives, AreClosedWithOutwardFrontFacesAndKnownSizes) {
             const glm::vec3 outward = c.convex ? (a + b + d) / 3.f : glm::vec3(0, 1, 0);
             EXPECT_GT(glm::dot(face, outward), 0.f) << c.name << " triangle " << i / 3 << " faces inwards";
         }
+    };
+    for (const Case& c : cases) {
+        const auto mesh = MeshData::Primitive(c.name);
+        ASSERT_TRUE(mesh) << c.name;
+        EXPECT_EQ(mesh, MeshData::Primitive(c.name)) << "primitives are shared";
+        EXPECT_EQ(mesh->Validate(), "") << c.name;
+        EXPECT_EQ(mesh->PrimitiveName(), c.name);
+        EXPECT_NEAR(mesh->Bounds().radius, c.radius, 0.02f) << c.name;
+        EXPECT_NEAR(glm::length(mesh->Bounds().center), 0.f, 1e-5f) << c.name;
+        expectClosedAndOutward(*mesh, c);
+
+        // The shadow's stand-in: far fewer triangles within the very same bounds.
+        const auto coarse = BuildCoarsePrimitive(c.name);
+        ASSERT_EQ(coarse != nullptr, c.round) << c.name;
+        if (!coarse) continue;
+        EXPECT_EQ(coarse->Validate(), "") << c.name;
+        EXPECT_LT(coarse->TriangleCount() * 2, mesh->TriangleCount()) << c.name;
+        EXPECT_NEAR(coarse->Bounds().radius, mesh->Bounds().radius, 1e-4f) << c.name;
+        EXPECT_NEAR(glm::distance(coarse->Bounds().center, mesh->Bounds().center), 0.f, 1e-5f) << c.name;
+        expectClosedAndOutward(*coarse, c);
     }
     EXPECT_EQ(MeshData::Primitive("Teapot"), nullptr);
+    EXPECT_EQ(BuildCoarsePrimitive("Teapot"), nullptr);
 }
 
 class MeshAssets : public ::testing::Test {
