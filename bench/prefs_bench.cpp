@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/StateFile.h"
+#include "bench/AllocationCounter.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -20,12 +21,19 @@ void BM_PrefsFrameCommit(benchmark::State& state) {
         engine::PreferenceStore store;
         store.Open(folder.Path());
         std::int32_t value = 0;
+        // The commits only: the first ones fill the pools that the later ones reuse.
+        uint64_t allocations = 0;
         for (auto _ : state) {
             ++value;
             for (const std::string& name : names)
                 store.SetInt(name, value);
+            const uint64_t before = bench::AllocationCount();
             store.CommitFrame();
+            allocations += bench::AllocationCount() - before;
         }
+        if (bench::CountingAllocations())
+            state.counters["allocs_per_commit"] =
+                static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }
     state.counters["keys"] = keys;
 }

@@ -24,9 +24,11 @@ constexpr int kSmallClasses = 16;
 constexpr int kClasses = kSmallClasses + 8;
 constexpr uint32_t kHeapBlock = UINT32_MAX;
 
-/// Sits in the 16 bytes before each block.
+/// Sits in the 16 bytes before each block; written once, when the block first comes from the
+/// heap.
 struct alignas(16) Header {
     uint32_t sizeClass;
+    size_t capacity;
 };
 static_assert(sizeof(Header) == 16);
 
@@ -52,14 +54,18 @@ size_t CapacityOf(int sizeClass) {
     return (kStep * kSmallClasses) << (sizeClass - kSmallClasses + 1);
 }
 
+// A heap block's capacity: aligned_alloc wants a multiple of the alignment, and what that rounds
+// up is the block's to use.
+size_t HeapCapacity(size_t size) {
+    return (size + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+}
+
 void* FromHeap(size_t capacity, uint32_t sizeClass) {
     // Asked for explicitly: malloc's own alignment is only 8 bytes on some platforms (wasm).
-    // aligned_alloc wants a multiple of the alignment.
-    const size_t bytes =
-        (sizeof(Header) + capacity + alignof(Header) - 1) / alignof(Header) * alignof(Header);
-    auto* header = static_cast<Header*>(std::aligned_alloc(alignof(Header), bytes));
+    auto* header = static_cast<Header*>(std::aligned_alloc(alignof(Header), sizeof(Header) + capacity));
     if (!header) throw std::bad_alloc();
     header->sizeClass = sizeClass;
+    header->capacity = capacity;
     return header + 1;
 }
 
@@ -71,7 +77,7 @@ bool Pooling() {
 
 void* Allocate(size_t size) {
     const int sizeClass = kPooling ? ClassOf(size) : -1;
-    if (sizeClass < 0) return FromHeap(size, kHeapBlock);
+    if (sizeClass < 0) return FromHeap(HeapCapacity(size), kHeapBlock);
     if (FreeBlock* block = freeLists[sizeClass]) {
         freeLists[sizeClass] = block->next;
         return block;
@@ -89,6 +95,15 @@ void Release(void* block) noexcept {
     auto* free = static_cast<FreeBlock*>(block);
     free->next = freeLists[header->sizeClass];
     freeLists[header->sizeClass] = free;
+}
+
+size_t CapacityFor(size_t size) {
+    const int sizeClass = kPooling ? ClassOf(size) : -1;
+    return sizeClass < 0 ? HeapCapacity(size) : CapacityOf(sizeClass);
+}
+
+size_t Capacity(const void* block) noexcept {
+    return (static_cast<const Header*>(block) - 1)->capacity;
 }
 
 }  // namespace engine::BlockPool

@@ -15,6 +15,10 @@ bool Pooling();
 void* Allocate(size_t size);
 /// Gives back a block from Allocate (null is ignored).
 void Release(void* block) noexcept;
+/// The bytes that Allocate(size) gives: at least `size`, the whole size class for a pooled one.
+size_t CapacityFor(size_t size);
+/// The bytes a block from Allocate may use: CapacityFor the size it was asked for.
+size_t Capacity(const void* block) noexcept;
 
 /// A standard allocator over the pool, for std::allocate_shared and the like.
 template <class T>

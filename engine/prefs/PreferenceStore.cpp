@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/prefs/SqliteMemory.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -391,7 +392,10 @@ std::string_view PreferenceTypeName(PreferenceType type) {
     return "unknown";
 }
 
-PreferenceStore::PreferenceStore() = default;
+PreferenceStore::PreferenceStore() {
+    // Before the first connection: SQLite's allocator is chosen once, when it starts.
+    PoolSqliteMemory();
+}
 
 // Close throws only when memory runs out (or a log sink throws), where ending the program is the
 // right end.

@@ -20,7 +20,10 @@ TEST(BlockPool, BlocksAreAlignedUsableAndReusedBySizeClass) {
         void* block = BlockPool::Allocate(size);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u) << size;
-        std::memset(block, 0xab, size);
+        // The whole capacity is the block's to use.
+        EXPECT_EQ(BlockPool::Capacity(block), BlockPool::CapacityFor(size)) << size;
+        EXPECT_GE(BlockPool::Capacity(block), size) << size;
+        std::memset(block, 0xab, BlockPool::Capacity(block));
         BlockPool::Release(block);
         void* again = BlockPool::Allocate(size);
         // A pooled size class hands the released block out again; the largest go to the heap.

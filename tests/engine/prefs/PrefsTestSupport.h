@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/prefs/SqliteMemory.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace prefs_test {
@@ -19,6 +20,9 @@ using testing_support::ScratchFolder;
 /// the store; returns the rows as the shell prints them (columns joined by '|', one row a line)
 /// or the error's message.
 inline std::string Sqlite(const std::filesystem::path& file, const std::string& sql) {
+    // The connection shares the process's SQLite with the store, whose memory is configured
+    // before SQLite starts: this may be the first use.
+    engine::PoolSqliteMemory();
     sqlite3* database = nullptr;
     std::string output;
     if (sqlite3_open(file.c_str(), &database) != SQLITE_OK) {
