@@ -190,7 +190,7 @@ int App::Finish() {
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
         if (_options.stats) {
-            std::cout << _stats.Report();
+            std::cout << _stats.Report() << _memory.Report();
             if (_swapWait.Count() > 0) {
                 char text[128];
                 std::snprintf(text, sizeof text,
@@ -265,6 +265,7 @@ bool App::RunFrame() {
     const double start = engine::platform::WorkClockMilliseconds();
     world.RunFrame(frameSeconds);
     _stats.Add(engine::platform::WorkClockMilliseconds() - start);
+    if (_options.stats) _memory.AddAtFrame(_stats.Count(), engine::platform::ResidentKilobytes());
     _simulatedSeconds += frameSeconds;
     if (!_firstGameFrame && gameFrame) {
         // The start-up figure: from the program's start to the end of the game's first frame.

@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/FileLogSink.h"
 #include "app/FrameStats.h"
+#include "app/MemoryStats.h"
 #include "app/StopSignals.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ private:
 
     AppOptions _options;
     FrameStats _stats;
+    MemoryStats _memory;
     std::optional<FileLogSink> _logSink;
     std::unique_ptr<StopSignals> _stopSignals;
     std::unique_ptr<engine::Window> _window;  // outlives the world (see ~App)

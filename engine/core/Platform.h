@@ -3,6 +3,7 @@
 // ends: whether worker threads exist, whether a window's GL context may be replaced, how saved
 // files reach lasting storage, and the clock that times a frame's work, and where log lines show.
 // Platform.native.cpp holds the desktop's and the headless runs' side, Platform.web.cpp the browser's.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -36,5 +37,8 @@ void SetStopRequestHandler(std::function<void()> handler);
 /// Milliseconds of processor time of the calling thread where the platform counts it, else of
 /// wall-clock time: what a frame's work cost.
 double WorkClockMilliseconds();
+
+/// The process's resident memory in kilobytes, or 0 where the platform does not tell.
+int64_t ResidentKilobytes();
 
 }  // namespace engine::platform

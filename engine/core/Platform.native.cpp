@@ -1,5 +1,7 @@
 #include "engine/core/Platform.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 
@@ -27,6 +29,16 @@ double WorkClockMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+int64_t ResidentKilobytes() {
+    // The second figure of /proc/self/statm is the resident page count.
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long long size = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 }  // namespace engine::platform

@@ -59,6 +59,10 @@ double WorkClockMilliseconds() {
     return emscripten_get_now();
 }
 
+int64_t ResidentKilobytes() {
+    return 0;  // the page's memory is the browser's to count
+}
+
 }  // namespace engine::platform
 
 // Called by the page (Module._huntfield_request_stop()) to stop the program as a quit would.

@@ -9,6 +9,7 @@ import signal
 import socket
 import sqlite3
 import subprocess
+import threading
 import time
 import unittest
 
@@ -86,25 +87,43 @@ class SmallDiskTest(ProgramTest):
 
 
 class TwoProcessesTest(ProgramTest):
-    """Two runs started at the same moment on one save folder."""
+    """Two runs started at the same moment on one save folder. Neither reaches its frame limit by itself, so
+    the winner holds the save until the loser has answered; only then is the winner stopped by a
+    signal. The outcome depends on the lock alone, never on how fast either run is."""
 
-    def start(self, save, state):
+    def start(self, save, state, log):
         environment = program_environment(self.path("xdg"))
-        return subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "200000", "--data-dir", save,
-                                 "--state-out", state], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                text=True, env=environment)
+        return subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "100000000", "--data-dir", save,
+                                 "--state-out", state],
+                                stdout=subprocess.DEVNULL, stderr=log, text=True, env=environment)
 
     def race(self, save):
-        """Returns [(status, log, state or None)] of both runs."""
+        """Returns [(status, log, state or None)] of the loser, then of the winner."""
         states = [self.path("a.json"), self.path("b.json")]
-        for state in states:
-            if os.path.exists(state):
-                os.remove(state)
-        runs = [self.start(save, state) for state in states]
+        logs = [self.path("a.log"), self.path("b.log")]
+        for path in states + logs:
+            if os.path.exists(path):
+                os.remove(path)
+        runs = []
+        for state, log in zip(states, logs):
+            with open(log, "w") as f:
+                runs.append(self.start(save, state, f))
+        self.addCleanup(lambda: [run.kill() for run in runs if run.poll() is None])
+        # The first run to end is the one that could not have the save (or a failure either way).
+        ended = threading.Event()
+        for run in runs:
+            threading.Thread(target=lambda run=run: (run.wait(), ended.set()), daemon=True).start()
+        self.assertTrue(ended.wait(timeout=120), "neither run ended")
+        first = next(i for i, run in enumerate(runs) if run.poll() is not None)
+        order = [first, 1 - first]
+        if runs[order[1]].poll() is None:
+            runs[order[1]].send_signal(signal.SIGTERM)
         results = []
-        for run, state in zip(runs, states):
-            _, log = run.communicate(timeout=120)
-            results.append((run.returncode, log, state_values(state) if os.path.exists(state) else None))
+        for i in order:
+            runs[i].wait(timeout=120)
+            with open(logs[i]) as f:
+                log = f.read()
+            results.append((runs[i].returncode, log, state_values(states[i]) if os.path.exists(states[i]) else None))
         return results
 
     def test_exactly_one_gets_the_save_and_the_other_says_it_is_in_use(self):
@@ -114,18 +133,15 @@ class TwoProcessesTest(ProgramTest):
                 fresh = round % 2 == 0
                 if not fresh:
                     write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
-                results = self.race(save)
-                winners = [r for r in results if r[0] == 0]
-                losers = [r for r in results if r[0] != 0]
-                self.assertEqual(len(winners), 1, [r[1] for r in results])
-                status, log, state = losers[0]
+                (status, log, _), winner = self.race(save)
                 self.assertEqual(status, 1, log)
                 self.assertIn(f'huntfield: the save in "{save}" is in use by another huntfield', log)
                 self.assertNotIn("AppFirstLaunch", log)
                 self.assertNotIn("AppLaunch", log)
-                for _, log, _ in results:
-                    self.assertNotIn("database is locked", log)
-                _, log, state = winners[0]
+                self.assertNotIn("database is locked", log)
+                status, log, state = winner
+                self.assertEqual(status, 128 + signal.SIGTERM, log)
+                self.assertNotIn("database is locked", log)
                 self.assertEqual("AppFirstLaunch" in log, fresh, log)
                 if not fresh:
                     self.assertEqual(state["Money"], 250)
@@ -234,10 +250,10 @@ class SignalTest(ProgramTest):
                                     "--state-out", state, "--dump-objects", self.path("objects.json"),
                                     "--log", log, *extra],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=environment)
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and not self.logged(log, "first game frame"):
+        # The signal goes in once the game plays; how long that takes does not matter.
+        while process.poll() is None and not self.logged(log, "first game frame"):
             time.sleep(0.05)
-        time.sleep(0.3)
+        self.assertIsNone(process.poll(), "the run ended before the signal")
         process.send_signal(sig)
         _, errors = process.communicate(timeout=60)
         self.assertEqual(process.returncode, 128 + sig, errors)

@@ -1,15 +1,14 @@
 """Soak test: one simulated hour of autoplay in one process, then three ten-minute segments that
 resume its save, must log no error. The bot opens the whole map about forty simulated minutes in;
-from then on the hour's resident memory (sampled from outside as it runs) must stay flat, and the
+from then on the hour's resident memory (sampled by the run itself, every 600 frames) must stay flat, and the
 resumed segments must hold as many objects and as much peak memory as each other. (The hour dumps
-no objects: writing the dump at its exit would show up in the memory samples.)"""
+no objects, so that its end looks like any other frame.)"""
 import json
 import os
 import re
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 from e2e_support import BINARY, ROOT, program_environment
@@ -23,6 +22,8 @@ SEGMENT_SECONDS = 600
 LAST_QUARTER_GROWTH_KB = 192
 CALL = re.compile(r'Log::(Info|Warning|Error)\(\s*(?:std::string\()?"([^"]+)"')
 PEAK = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
+RESIDENT = re.compile(r"^resident memory samples: (\d+)\nresident memory peak: (\d+) kB\n"
+                      r"resident memory last quarter: first (\d+) kB, max (\d+) kB$", re.M)
 
 
 def is_sanitizer_build(binary):
@@ -48,17 +49,6 @@ def logged_texts():
 
 def count(objects):
     return sum(1 + count(o["children"]) for o in objects)
-
-
-def resident_kb(pid):
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except FileNotFoundError:
-        pass
-    return None
 
 
 class SoakTest(unittest.TestCase):
@@ -93,22 +83,16 @@ class SoakTest(unittest.TestCase):
             return count(json.load(f))
 
     def test_an_hour_of_autoplay_stays_flat_and_logs_no_error(self):
+        # The run samples its own resident memory every so many frames (--stats), so the samples
+        # fall on the same frames however fast the machine runs it.
         command, dump, log = self.arguments("hour", HOUR_SECONDS, 1, dump=False)
-        process = subprocess.Popen(command, env=self.environment, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE, text=True)
-        samples = []
-        deadline = time.monotonic() + 240
-        while process.poll() is None and time.monotonic() < deadline:
-            rss = resident_kb(process.pid)
-            if rss:
-                samples.append(rss)
-            time.sleep(0.05)
-        if process.poll() is None:
-            process.kill()
-        stderr = process.communicate()[1]
-        self.check_run("the hour", process.returncode, stderr, dump, log)
-        self.assertGreater(len(samples), 40, "too few memory samples to judge the hour")
-        last_quarter = samples[len(samples) * 3 // 4:]
+        result = subprocess.run(command + ["--stats"], capture_output=True, text=True, timeout=1200,
+                                env=self.environment)
+        self.check_run("the hour", result.returncode, result.stderr, dump, log)
+        memory = RESIDENT.search(result.stdout)
+        self.assertIsNotNone(memory, result.stdout)
+        samples, peak, first, last_max = (int(figure) for figure in memory.groups())
+        self.assertGreater(samples, 40, "too few memory samples to judge the hour")
 
         counts, peaks = [], []
         for segment in range(SEGMENTS):
@@ -118,15 +102,15 @@ class SoakTest(unittest.TestCase):
             counts.append(self.check_run(f"segment {segment + 1}", result.returncode, result.stderr, dump, log))
             peaks.append(int(PEAK.search(result.stderr).group(1)))
 
-        print(f"\nsoak: resident kB over the hour's last quarter {last_quarter[0]}..{max(last_quarter)} "
-              f"(peak {max(samples)}); resumed segments: objects "
+        print(f"\nsoak: resident kB over the hour's last quarter {first}..{last_max} "
+              f"(peak {peak}); resumed segments: objects "
               f"{counts}, VmHWM kB {peaks}; warnings {sorted(set(self.warnings))}")
         # A pool, object or memory leak keeps growing; with the whole map open nothing should.
         self.assertLessEqual(max(counts), min(counts) * 1.02, f"objects per segment {counts}")
         if is_sanitizer_build(BINARY):
             return
-        self.assertLessEqual(max(last_quarter) - last_quarter[0], LAST_QUARTER_GROWTH_KB,
-                             f"resident memory grew over the hour's last quarter: {last_quarter}")
+        self.assertLessEqual(last_max - first, LAST_QUARTER_GROWTH_KB,
+                             f"resident memory grew over the hour's last quarter: {first} to {last_max} kB")
         self.assertLessEqual(max(peaks), min(peaks) * 1.05, f"peak resident kB per segment {peaks}")
 
 

@@ -50,16 +50,30 @@ protected:
         return *source;
     }
 
-    /// Runs frames in real time, as the window build does, for `seconds`.
-    void PlayFor(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        auto last = Clock::now();
-        while (Clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const auto now = Clock::now();
-            world->RunFrame(std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
+    /// Runs one frame in real time, as the window build does.
+    void RunRealFrame() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto now = Clock::now();
+        world->RunFrame(std::chrono::duration<double>(now - _lastFrame).count());
+        _lastFrame = now;
+    }
+
+    /// Runs real-time frames for at least `seconds`; returns the seconds that actually passed, which
+    /// a busy machine makes longer.
+    double PlayFor(double seconds) {
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end)
+            RunRealFrame();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    /// Runs real-time frames until `source` has played out; the bound only keeps a broken build
+    /// from hanging.
+    void PlayUntilStopped(const AudioSource& source) {
+        const auto limit = Clock::now() + std::chrono::seconds(60);
+        while (source.IsPlaying() && Clock::now() < limit)
+            RunRealFrame();
     }
 
     /// Closes the device (which finishes the file) and reads back what it wrote.
@@ -70,6 +84,9 @@ protected:
 
     std::unique_ptr<World> world;
     AudioDevice* device = nullptr;
+
+private:
+    Clock::time_point _lastFrame = Clock::now();
 };
 
 struct Burst {
@@ -128,15 +145,17 @@ TEST_F(WaveOutputTest, PlayedTonesReachTheFileAtTheirVolumesAndLengths) {
 
     PlayFor(0.2);
     source.Play();  // full volume, plays out by itself
-    PlayFor(0.7);
+    PlayUntilStopped(source);
     EXPECT_FALSE(source.IsPlaying());
+    PlayFor(0.2);
     source.SetVolume(0.5f);
     source.Play();
-    PlayFor(0.7);
+    PlayUntilStopped(source);
+    PlayFor(0.2);
     source.SetVolume(1.f);
     source.SetLoop(true);
     source.Play();  // ended by Stop only
-    PlayFor(1.0);
+    const double looped = PlayFor(1.0);
     EXPECT_TRUE(source.IsPlaying());
     source.Stop();
     PlayFor(0.4);
@@ -156,24 +175,26 @@ TEST_F(WaveOutputTest, PlayedTonesReachTheFileAtTheirVolumesAndLengths) {
 
     EXPECT_NEAR(bursts[0].Seconds(), 0.4, 0.03);
     EXPECT_NEAR(bursts[1].Seconds(), 0.4, 0.03);
-    // Two and a half passes of the loop, without a gap; frame timing makes the stop less exact.
-    EXPECT_GT(bursts[2].Seconds(), 0.9);
-    EXPECT_LT(bursts[2].Seconds(), 1.2);
+    // The loop sounds, without a gap, for as long as it was held (two and a half passes or more);
+    // the mixer's period makes the stop less exact.
+    EXPECT_NEAR(bursts[2].Seconds(), looped, 0.15);
     const Measure full = MeasureMiddle(left, bursts[0]);
     const Measure half = MeasureMiddle(left, bursts[1]);
-    const Measure looped = MeasureMiddle(left, bursts[2]);
+    const Measure loop = MeasureMiddle(left, bursts[2]);
     EXPECT_GT(full.rms, 0.1);
     EXPECT_NEAR(half.rms / full.rms, 0.5, 0.03);
-    EXPECT_NEAR(looped.rms / full.rms, 1.0, 0.05);
-    for (const Measure& m : {full, half, looped})
+    EXPECT_NEAR(loop.rms / full.rms, 1.0, 0.05);
+    for (const Measure& m : {full, half, loop})
         EXPECT_NEAR(m.hz, 440.0, 5.0);
 }
 
 TEST_F(WaveOutputTest, FortySourcesSoundAtOnceWithoutAllocatingPerPlay) {
     auto tone = Tone(1.0, 440.0, 0.01);
     std::vector<AudioSource*> sources;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         sources.push_back(&Source(tone));
+        sources.back()->SetLoop(true);  // still sounding however long a busy machine's frames take
+    }
     for (AudioSource* source : sources)
         source->Play();  // the first play hands the clip to the device
     for (AudioSource* source : sources)

@@ -57,7 +57,6 @@ TEST(PreferenceStoreCrashTest, KillsAtRandomMomentsNeverLeaveHalfAFrameOrLoseMor
     // Mostly short lives, so that many kills land in the open and the first frames.
     std::uniform_int_distribution<int> lifeMicroseconds(0, 25000);
     std::int32_t stored = 0;
-    int roundsWithFrames = 0;
 
     for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -70,14 +69,21 @@ TEST(PreferenceStoreCrashTest, KillsAtRandomMomentsNeverLeaveHalfAFrameOrLoseMor
             WriteFramesUntilKilled(folder.Path(), pipeFds[1]);
         }
         close(pipeFds[1]);
+        // Every other kill waits for the writer's first committed frame, so that half the kills
+        // land among running frames however long a busy machine takes to open the store; the
+        // rest may land anywhere from the start, the open included.
+        std::int32_t first = stored;
+        if (round % 2 == 1) {
+            ASSERT_EQ(read(pipeFds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first))
+                << "the writer committed no frame";
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(lifeMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
-        const std::int32_t reported = LastReported(pipeFds[0], stored);
+        const std::int32_t reported = LastReported(pipeFds[0], first);
         close(pipeFds[0]);
-        if (reported > stored) ++roundsWithFrames;
 
         ASSERT_EQ(prefs_test::Sqlite(file, "PRAGMA integrity_check"), "ok");
         LogCapture log;
@@ -99,8 +105,6 @@ TEST(PreferenceStoreCrashTest, KillsAtRandomMomentsNeverLeaveHalfAFrameOrLoseMor
         }
         stored = counter;
     }
-    // Guards against a writer that died in every open: the kills must have hit running frames.
-    EXPECT_GT(roundsWithFrames, 60);
 }
 
 }  // namespace
