@@ -56,7 +56,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("FILE");
     cli.add_option("--dump-objects", dumpObjects, "At exit, write the live object tree as JSON to FILE")
         ->type_name("FILE");
-    cli.add_flag("--stats", options.stats, "At exit, print the frame count, frame-time and resident-memory statistics");
+    cli.add_flag("--stats", options.stats,
+                 "At exit, print the frame count, frame-time and resident-memory statistics");
     cli.add_option("--log", logFile, "Also write every log line to FILE")->type_name("FILE");
     cli.add_flag("--mute", options.mute, "No sound");
     cli.add_flag("--verbose", options.verbose,
