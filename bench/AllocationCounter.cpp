@@ -4,16 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HUNTFIELD_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HUNTFIELD_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef HUNTFIELD_COUNT_ALLOCATIONS
-#define HUNTFIELD_COUNT_ALLOCATIONS 1
-#endif
+#include "engine/core/Sanitizers.h"
 
 namespace bench {
 namespace {
@@ -21,7 +12,7 @@ std::atomic<uint64_t> allocations{0};
 }  // namespace
 
 bool CountingAllocations() {
-    return HUNTFIELD_COUNT_ALLOCATIONS != 0;
+    return !engine::AddressSanitizerBuild;
 }
 
 uint64_t AllocationCount() {
@@ -30,7 +21,7 @@ uint64_t AllocationCount() {
 
 }  // namespace bench
 
-#if HUNTFIELD_COUNT_ALLOCATIONS
+#ifndef HUNTFIELD_ADDRESS_SANITIZER
 // The C library's allocator under its own names; the program's definitions below take the
 // place of the public ones for every library loaded with it.
 extern "C" {

@@ -3,20 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/core/Sanitizers.h"
+
 namespace engine::BlockPool {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooling = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooling = false;
-#else
-constexpr bool kPooling = true;
-#endif
-#else
-constexpr bool kPooling = true;
-#endif
+constexpr bool kPooling = !AddressSanitizerBuild;
 
 // Sizes up to 256 bytes in steps of 16, then powers of two up to 64 kB.
 constexpr size_t kStep = 16;

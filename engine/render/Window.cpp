@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Sanitizers.h"
 #include "engine/core/World.h"
 #include "engine/render/DeviceInput.h"
 
@@ -32,15 +33,6 @@ public:
 private:
     std::shared_ptr<DeviceInput> _device;
 };
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HUNTFIELD_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define HUNTFIELD_ADDRESS_SANITIZER 1
-#endif
 
 /// In sanitizer builds only: keeps every shared library loaded so far in memory until the process
 /// ends. Closing the last window unloads the GL driver, and what the driver still holds would
