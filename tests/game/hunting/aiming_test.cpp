@@ -197,7 +197,7 @@ TEST_F(AimingTest, AKillingShotStopsTheAimLowersTheRifleAndHidesTheCountdown) {
     EXPECT_TRUE(Named("Countdown").ActiveSelf());
     RunUntil([&] { return chicken.IsDead(); }, 2.0);
     ASSERT_TRUE(chicken.IsDead());
-    EXPECT_TRUE(Named("DefaultRifle").GetComponent<engine::AudioSource>()->IsPlaying()) << "the shot sounds";
+    EXPECT_TRUE(Sounding("Shot")) << "the shot sounds";
     EXPECT_TRUE(Named("DefaultRifle")
                     .GetTransform()
                     .Find("MuzzleFlash")
