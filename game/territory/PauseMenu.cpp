@@ -9,6 +9,12 @@
 #include "game/territory/RentalShop.h"
 
 namespace game {
+namespace {
+
+// The name under which the menu (with its quit confirmation) holds the pause.
+constexpr const char* kMenuPauseOwner = "PauseMenu";
+
+}  // namespace
 
 engine::Ref<PauseMenu> PauseMenu::_instance;
 
@@ -36,8 +42,8 @@ void PauseMenu::OnDestroy() {
     for (auto& [button, id] : _handlers)
         if (engine::Button* live = button.Get()) live->OnClick().Remove(id);
     _handlers.clear();
-    if (_pausing)
-        if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(false);
+    if (framework::ITimeManager* time = framework::TimeManager::Instance())
+        time->HoldPause(kMenuPauseOwner, false);
 }
 
 void PauseMenu::Open() {
@@ -75,16 +81,7 @@ void PauseMenu::Update() {
 void PauseMenu::ApplyPause() {
     framework::ITimeManager* time = framework::TimeManager::Instance();
     if (!time) return;
-    const bool wanted =
-        IsOpen() || (_confirm && _confirm->ActiveSelf()) || (_settings && _settings->IsOpen());
-    if (wanted && !time->IsPaused()) {
-        time->SetIsPaused(true);
-        _pausing = true;
-    } else if (!wanted && _pausing) {
-        // The window's focus keeps its own say over the clock.
-        time->SetIsPaused(!GetWorld().GetScreen().Focused());
-        _pausing = false;
-    }
+    time->HoldPause(kMenuPauseOwner, IsOpen() || (_confirm && _confirm->ActiveSelf()));
 }
 
 }  // namespace game

@@ -44,7 +44,8 @@ public:
 private:
     static engine::Ref<PauseMenu> _instance;
     void ShowConfirm(bool shown);
-    /// Stops or restarts the game's clock as the open panels and the window's focus want.
+    /// Holds the game's pause while the menu or its confirmation is open (the settings and the
+    /// window's focus hold it on their own account).
     void ApplyPause();
 
     engine::Ref<SettingsPanel> _settings;
@@ -58,8 +59,6 @@ private:
     engine::Ref<engine::Button> _cancelQuitButton;
     engine::Ref<engine::GameObject> _pausedOverlay;
 
-    // Whether this menu stopped the clock, so that it restarts only what it stopped.
-    bool _pausing = false;
     std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::HandlerId>> _handlers;
 };
 

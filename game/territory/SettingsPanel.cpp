@@ -8,6 +8,7 @@
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioSettingsManager.h"
 #include "framework/audio/IAudioGroup.h"
+#include "framework/core/TimeManager.h"
 #include "framework/data/DataManager.h"
 
 namespace game {
@@ -16,6 +17,13 @@ namespace {
 constexpr float kOn = 1.f;
 constexpr float kOff = 0.f;
 constexpr int kStepsPerVolume = 10;
+// The name under which the open panel holds the game's pause.
+constexpr const char* kPauseOwner = "SettingsPanel";
+
+void HoldPause(bool held) {
+    if (framework::ITimeManager* time = framework::TimeManager::Instance())
+        time->HoldPause(kPauseOwner, held);
+}
 
 framework::IAudioGroup* MusicGroup() {
     framework::IAudioGroupManager* groups = framework::AudioGroupManager::Instance();
@@ -70,16 +78,19 @@ void SettingsPanel::OnDestroy() {
                                                _soundUp.Get()};
     for (size_t i = 0; i < steps.size(); ++i)
         if (steps[i]) steps[i]->OnClick().Remove(_stepHandlers[i]);
+    HoldPause(false);
 }
 
 void SettingsPanel::Open() {
     // Activated first: a switch finds its parts (and resets itself) when it first wakes.
     _panel->SetActive(true);
+    HoldPause(true);
     ShowVolumes();
 }
 
 void SettingsPanel::Close() {
     _panel->SetActive(false);
+    HoldPause(false);
 }
 
 void SettingsPanel::ShowVolumes() {

@@ -3,7 +3,7 @@
 // show the saved volumes each time it opens and set them when flipped, and a pair of step
 // buttons beside each volume's percentage moves it down or up by a tenth. Music is the music
 // group's volume, sound the master volume over every sound; both are saved by the audio
-// settings manager as they change.
+// settings manager as they change. While open, the panel holds the game's pause.
 #include <array>
 #include <string>
 

@@ -1,10 +1,17 @@
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "app/App.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "framework/audio/AudioGroupManager.h"
+#include "framework/core/TimeManager.h"
 #include "game/hunting/Animal.h"
 #include "game/hunting/Rifle.h"
 #include "game/territory/GameFeedback.h"
+#include "game/territory/PauseMenu.h"
 #include "game/territory/SettingsPanel.h"
 #include "game/territory/Switch.h"
 #include "tests/game/territory/ShippedGameFixture.h"
@@ -48,6 +55,42 @@ TEST_F(ShippedGameTest, SoundOffSilencesEveryVoice) {
     for (engine::AudioSource* source : playing)
         EXPECT_EQ(source->OutputGain(), 0.f) << source->GetGameObject().Name() << " plays "
                                              << (source->Clip() ? source->Clip()->Name() : "nothing");
+}
+
+TEST_F(ShippedGameTest, FocusChangesNeverMoveGameTimeWhileAMenuHoldsThePause) {
+    BootShippedGame();
+    framework::IAudioSettingsLayer& sounds =
+        framework::AudioGroupManager::Instance()->DefaultGroup()->Settings();
+    std::vector<bool> soundPauses;
+    sounds.OnPause().Add([&](bool paused) { soundPauses.push_back(paused); });
+    engine::Time& clock = world->GetTime();
+    auto gameTimeStands = [&](auto change) {
+        const double before = clock.TimeSinceStart();
+        change();
+        Frames(3);
+        return clock.TimeSinceStart() == before;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> openMenu;
+        std::function<void()> closeMenu;
+    };
+    PauseMenu& menu = *PauseMenu::Instance();
+    SettingsPanel& settings = *world->FindObjectOfType<SettingsPanel>();
+    for (const Case& c : {Case{"pause menu", [&] { menu.Open(); }, [&] { menu.Resume(); }},
+                          Case{"settings", [&] { settings.Open(); }, [&] { settings.Close(); }}}) {
+        SCOPED_TRACE(c.name);
+        soundPauses.clear();
+        EXPECT_TRUE(gameTimeStands(c.openMenu));
+        EXPECT_TRUE(gameTimeStands([&] { app::FocusChanged(*world, false); }));
+        EXPECT_TRUE(gameTimeStands([&] { app::FocusChanged(*world, true); })) << "the menu still holds it";
+        EXPECT_TRUE(gameTimeStands([&] { app::FocusChanged(*world, false); }));
+        EXPECT_TRUE(gameTimeStands(c.closeMenu)) << "the focus is still away";
+        EXPECT_FALSE(gameTimeStands([&] { app::FocusChanged(*world, true); }));
+        EXPECT_EQ(soundPauses, (std::vector<bool>{true, false}))
+            << "the game's sounds paused once, resumed once";
+    }
 }
 
 }  // namespace
