@@ -85,6 +85,21 @@ TEST_F(ButcherTest, ASaleNeverWrapsTheStoredMoney) {
     }
 }
 
+TEST_F(ButcherTest, ARateBelowZeroEarnsNothingAndItsLabelsSayNothing) {
+    Start(3, 40, -5, true);
+    EXPECT_EQ(Data().Money(), 40);
+    EXPECT_EQ(Data().Meat(), 0);
+    RunFor(6.0, kSlowFrame);
+    int labels = 0;
+    for (const auto& label : UIManager::Instance()->MoneyLabels()) {
+        const std::string text = label->Text()->GetText();
+        if (text.empty()) continue;
+        ++labels;
+        EXPECT_EQ(text, "+0");
+    }
+    EXPECT_GT(labels, 0);
+}
+
 TEST_F(ButcherTest, OneMeatPointGivesOneLabelAtTheEndOfTheAnimation) {
     ButcherShop& shop = Start(1, 0, 10, true);
     EXPECT_EQ(Data().Money(), 10);
