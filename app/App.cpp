@@ -124,6 +124,7 @@ std::optional<int> App::Start() {
                                        .script = std::move(script),
                                        .autoplay = _options.autoplay,
                                        .silent = !surface || _options.mute || _options.headless,
+                                       .deviceHaptics = windowed,
                                        .debugDraw = _options.debugDraw,
                                        .programCache = ProgramCacheFile(saveFolder)});
         engine::PreferenceStore& store = engine::Preferences::Of(world);

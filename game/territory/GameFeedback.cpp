@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "framework/core/TapticManager.h"
 #include "framework/data/DataManager.h"
+#include "game/core/Haptics.h"
 #include "game/core/SceneSingleton.h"
 
 namespace game {
@@ -64,10 +64,6 @@ void GameFeedback::Update() {
 void GameFeedback::AreaOpened() {
     _fanfare.Play();
     Pulse(framework::TapticType::NotificationSuccess);
-}
-
-void GameFeedback::Pulse(framework::TapticType type) {
-    if (framework::TapticManager* taptic = framework::TapticManager::Instance()) taptic->Call(type);
 }
 
 }  // namespace game

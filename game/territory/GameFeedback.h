@@ -14,7 +14,6 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "framework/audio/SoundEffect.h"
-#include "framework/core/TapticClient.h"
 
 namespace game {
 
@@ -32,8 +31,6 @@ public:
 
     /// The fanfare and a success pulse.
     void AreaOpened();
-    /// A pulse through the framework's haptics, when they are on.
-    static void Pulse(framework::TapticType type);
 
     void Start() override;
     void Update() override;

@@ -62,6 +62,10 @@ void SettingsPanel::Start() {
         SetSound(kOff);
         ShowPercentages();
     });
+    if (_vibrationSwitch) {
+        _vibrationSwitch->SwitchOn.Add([] { SetVibration(true); });
+        _vibrationSwitch->SwitchOff.Add([] { SetVibration(false); });
+    }
     const std::array<engine::Button*, 4> steps{_musicDown.Get(), _musicUp.Get(), _soundDown.Get(),
                                                _soundUp.Get()};
     const std::array<std::function<void()>, 4> actions{[this] { StepMusic(-1); }, [this] { StepMusic(1); },
@@ -98,6 +102,7 @@ void SettingsPanel::ShowVolumes() {
         engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
     _musicSwitch->Setup(saved.MusicVolume() > 0.f);
     _soundSwitch->Setup(saved.MasterVolume() > 0.f);
+    if (_vibrationSwitch) _vibrationSwitch->Setup(saved.Vibration());
     ShowPercentages();
 }
 
@@ -130,6 +135,11 @@ float SettingsPanel::SoundVolume() {
 
 void SettingsPanel::SetMusic(float volume) {
     framework::AudioContainerExtensions::SetVolume(MusicGroup(), volume);
+}
+
+void SettingsPanel::SetVibration(bool on) {
+    if (framework::DataManager* data = framework::DataManager::Instance())
+        data->DataContainer().SetVibration(on);
 }
 
 void SettingsPanel::SetSound(float volume) {

@@ -3,7 +3,8 @@
 // show the saved volumes each time it opens and set them when flipped, and a pair of step
 // buttons beside each volume's percentage moves it down or up by a tenth. Music is the music
 // group's volume, sound the master volume over every sound; both are saved by the audio
-// settings manager as they change. While open, the panel holds the game's pause.
+// settings manager as they change. A third switch turns vibration on and off, saved with them. While open,
+// the panel holds the game's pause.
 #include <array>
 #include <string>
 
@@ -30,7 +31,8 @@ public:
             .Field("_musicValue", &SettingsPanel::_musicValue)
             .Field("_soundDown", &SettingsPanel::_soundDown)
             .Field("_soundUp", &SettingsPanel::_soundUp)
-            .Field("_soundValue", &SettingsPanel::_soundValue);
+            .Field("_soundValue", &SettingsPanel::_soundValue)
+            .Field("_vibrationSwitch", &SettingsPanel::_vibrationSwitch);
     }
 
     /// The volume `steps` tenths from `volume`, on the nearest tenth within 0..1 (a volume that
@@ -51,6 +53,7 @@ public:
 private:
     static void SetMusic(float volume);
     static void SetSound(float volume);
+    static void SetVibration(bool on);
     static float MusicVolume();
     static float SoundVolume();
     /// Each switch and percentage as the volumes now stand.
@@ -71,6 +74,8 @@ private:
     engine::Ref<engine::Button> _soundDown;
     engine::Ref<engine::Button> _soundUp;
     engine::Ref<engine::Text> _soundValue;
+    // Turns the game's haptic pulses on and off (the saved Vibration switch); may be unset.
+    engine::Ref<Switch> _vibrationSwitch;
 
     engine::Event<>::HandlerId _openHandler = 0;
     engine::Event<>::HandlerId _closeHandler = 0;

@@ -25,7 +25,7 @@ protected:
         AddAudioManagers();
         auto recording = std::make_unique<engine::RecordingHaptics>();
         haptics = recording.get();
-        world->AddSystem<framework::HapticsLibrary>(std::move(recording));
+        framework::HapticsLibrary::Of(*world).SetBackend(std::move(recording));
         for (const char* sound : {"Click", "Coin", "Till", "AreaOpen"})
             assets.Write(std::string("sounds/") + sound + ".wav",
                          ReadSource(std::string("assets/sounds/") + sound + ".wav"));

@@ -1,8 +1,10 @@
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "engine/platform/HapticsBackend.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -15,6 +17,10 @@
 #include "game/territory/SettingsPanel.h"
 #include "game/territory/Switch.h"
 #include "tests/game/territory/ShippedGameFixture.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace game::test {
 namespace {
@@ -91,6 +97,70 @@ TEST_F(ShippedGameTest, FocusChangesNeverMoveGameTimeWhileAMenuHoldsThePause) {
         EXPECT_EQ(soundPauses, (std::vector<bool>{true, false}))
             << "the game's sounds paused once, resumed once";
     }
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's vibration, stood in for under node: the lengths asked for, in order.
+void StubBrowserVibration() {
+    EM_ASM({
+        globalThis.navigator = globalThis.navigator || {};
+        globalThis.vibrations = [];
+        globalThis.navigator.vibrate = function(ms) {
+            globalThis.vibrations.push(ms);
+            return true;
+        };
+    });
+}
+std::vector<int> BrowserVibrations() {
+    std::vector<int> lengths(static_cast<size_t>(EM_ASM_INT({ return globalThis.vibrations.length; })));
+    for (size_t i = 0; i < lengths.size(); ++i)
+        lengths[i] = EM_ASM_INT({ return globalThis.vibrations[$0]; }, static_cast<int>(i));
+    return lengths;
+}
+#endif
+
+// The shipped settings name the vibration client, so a kill reaches the platform's back end: the
+// browser's vibration in a page, the recording one headless on the desktop (a desktop window
+// would rumble an SDL device where there is one). The player's switch turns it off.
+TEST_F(ShippedGameTest, AKillReachesTheHapticsBackEndUnlessVibrationIsOff) {
+    BootShippedGame();
+#ifdef __EMSCRIPTEN__
+    StubBrowserVibration();
+    framework::HapticsLibrary::Of(*world).SetBackend(engine::CreateHapticsBackend());
+    auto pulses = [] { return BrowserVibrations(); };
+    const std::vector<int> kill{engine::PulseOf(engine::HapticPattern::MediumImpact).milliseconds};
+#else
+    auto pulses = [this] {
+        std::vector<engine::HapticPattern> patterns;
+        for (const engine::HapticRequest& request : Haptics().Pulses())
+            patterns.push_back(request.pattern);
+        return patterns;
+    };
+    const std::vector<engine::HapticPattern> kill{engine::HapticPattern::MediumImpact};
+#endif
+    auto killOne = [this] {
+        for (Animal* animal : world->FindObjectsOfType<Animal>())
+            if (!animal->IsDead()) return animal->TakeDamage(animal->Health() + 1.f);
+        FAIL() << "no animal to kill";
+    };
+    auto pulsesOfAKill = [&] {
+        const auto before = pulses();
+        killOne();
+        auto after = pulses();
+        after.erase(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before.size()));
+        return after;
+    };
+
+    EXPECT_EQ(pulsesOfAKill(), kill);
+
+    world->FindObjectOfType<SettingsPanel>()->Open();
+    auto& vibration = Get<Switch>("VibrationSwitch");
+    ASSERT_TRUE(vibration.IsOn()) << "on when never saved";
+    vibration.OnPointerUp({});
+    EXPECT_FALSE(Data().Vibration());
+    EXPECT_TRUE(pulsesOfAKill().empty());
+    vibration.OnPointerUp({});
+    EXPECT_EQ(pulsesOfAKill(), kill) << "on again";
 }
 
 }  // namespace
