@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/core/TimeManager.h"
 #include "game/hunting/Animal.h"
@@ -16,6 +18,7 @@
 #include "game/territory/PauseMenu.h"
 #include "game/territory/SettingsPanel.h"
 #include "game/territory/Switch.h"
+#include "game/territory/UIManager.h"
 #include "tests/game/territory/ShippedGameFixture.h"
 
 #ifdef __EMSCRIPTEN__
@@ -161,6 +164,16 @@ TEST_F(ShippedGameTest, AKillReachesTheHapticsBackEndUnlessVibrationIsOff) {
     EXPECT_TRUE(pulsesOfAKill().empty());
     vibration.OnPointerUp({});
     EXPECT_EQ(pulsesOfAKill(), kill) << "on again";
+}
+
+TEST_F(ShippedGameTest, TheHudCountersShowEveryDigitGroupedAndShrinkToTheirPill) {
+    BootShippedGame();
+    Data().SetMoney(std::numeric_limits<int>::max());
+    UIManager::Instance()->SetCounters();
+    RunFor(1.1);
+    EXPECT_EQ(Get<engine::Text>("Money Counter Text").GetText(), "2,147,483,647");
+    for (const char* name : {"Money Counter Text", "Meat Counter Text"})
+        EXPECT_TRUE(Get<engine::Text>(name).ShrinkToFit()) << name << " is drawn smaller rather than cut";
 }
 
 }  // namespace
