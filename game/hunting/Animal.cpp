@@ -6,7 +6,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenSystem.h"
 #include "game/core/Haptics.h"
-#include "game/core/ICameraShake.h"
 #include "game/hunting/AnimatorKeys.h"
 #include "game/hunting/LootController.h"
 #include "game/hunting/WanderAI.h"
@@ -35,7 +34,6 @@ void Animal::Die() {
     _animator->SetBool(AnimatorKeys::Die, true);
     _lootController->ShowLoots();
     _collider->SetEnabled(false);
-    if (auto* shake = ICameraShake::Instance()) shake->ShakeCamera();
     Pulse(framework::TapticType::ImpactMedium);
     engine::Tweens(GetWorld())
         .DelayedCall(

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "engine/platform/HapticsBackend.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -174,6 +175,26 @@ TEST_F(ShippedGameTest, TheHudCountersShowEveryDigitGroupedAndShrinkToTheirPill)
     EXPECT_EQ(Get<engine::Text>("Money Counter Text").GetText(), "2,147,483,647");
     for (const char* name : {"Money Counter Text", "Meat Counter Text"})
         EXPECT_TRUE(Get<engine::Text>(name).ShrinkToFit()) << name << " is drawn smaller rather than cut";
+}
+
+// Standing still near animals, the hunter aims and shoots by himself; the scene binds his kills
+// to the camera's shake.
+TEST_F(ShippedGameTest, TheHuntersKillShakesTheCamera) {
+    BootShippedGame();
+    auto& rig = Get<engine::Animator>("Camera Rig");
+    auto anyDead = [&] {
+        for (Animal* animal : world->FindObjectsOfType<Animal>())
+            if (animal->IsDead()) return true;
+        return false;
+    };
+    int frames = 0;
+    for (; frames < 60 * 60 && !anyDead(); ++frames) {
+        ASSERT_NE(rig.CurrentStateName(), "Shake") << "no shake before a kill";
+        Frames(1);
+    }
+    ASSERT_TRUE(anyDead()) << "the hunter killed nothing in a minute";
+    Frames(2);
+    EXPECT_EQ(rig.CurrentStateName(), "Shake");
 }
 
 }  // namespace
