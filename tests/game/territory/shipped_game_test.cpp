@@ -15,6 +15,7 @@
 #include "framework/core/TimeManager.h"
 #include "game/hunting/Animal.h"
 #include "game/hunting/Rifle.h"
+#include "game/territory/Chunk.h"
 #include "game/territory/GameFeedback.h"
 #include "game/territory/PauseMenu.h"
 #include "game/territory/SettingsPanel.h"
@@ -195,6 +196,21 @@ TEST_F(ShippedGameTest, TheHuntersKillShakesTheCamera) {
     ASSERT_TRUE(anyDead()) << "the hunter killed nothing in a minute";
     Frames(2);
     EXPECT_EQ(rig.CurrentStateName(), "Shake");
+}
+
+TEST_F(ShippedGameTest, AnAreaOpenedInPlayShowsTheWinScreenAndContinueHidesIt) {
+    BootShippedGame();
+    ASSERT_FALSE(Named("Screen").ActiveSelf());
+    Chunk* chicken = nullptr;
+    for (Chunk* chunk : world->FindObjectsOfType<Chunk>(true))
+        if (chunk->GetGameObject().Name() == "Chicken") chicken = chunk;
+    ASSERT_NE(chicken, nullptr);
+    chicken->Activate(true, nullptr);
+    Frames(1);
+    EXPECT_TRUE(Named("Screen").ActiveSelf());
+    EXPECT_EQ(Get<engine::Text>("Area Label").GetText(), "Chicken area opened: hunt the Goose!");
+    Get<engine::Button>("ContinueButton").OnClick().Invoke();
+    EXPECT_FALSE(Named("Screen").ActiveSelf());
 }
 
 }  // namespace
