@@ -46,26 +46,6 @@ std::string SettingsPanel::VolumeText(float volume) {
 void SettingsPanel::Start() {
     _openHandler = _openButton->OnClick().Add([this] { Open(); });
     _closeHandler = _closeButton->OnClick().Add([this] { Close(); });
-    _musicSwitch->SwitchOn.Add([this] {
-        SetMusic(kOn);
-        ShowPercentages();
-    });
-    _musicSwitch->SwitchOff.Add([this] {
-        SetMusic(kOff);
-        ShowPercentages();
-    });
-    _soundSwitch->SwitchOn.Add([this] {
-        SetSound(kOn);
-        ShowPercentages();
-    });
-    _soundSwitch->SwitchOff.Add([this] {
-        SetSound(kOff);
-        ShowPercentages();
-    });
-    if (_vibrationSwitch) {
-        _vibrationSwitch->SwitchOn.Add([] { SetVibration(true); });
-        _vibrationSwitch->SwitchOff.Add([] { SetVibration(false); });
-    }
     const std::array<engine::Button*, 4> steps{_musicDown.Get(), _musicUp.Get(), _soundDown.Get(),
                                                _soundUp.Get()};
     const std::array<std::function<void()>, 4> actions{[this] { StepMusic(-1); }, [this] { StepMusic(1); },
@@ -100,9 +80,9 @@ void SettingsPanel::Close() {
 void SettingsPanel::ShowVolumes() {
     const framework::DataContainer& saved =
         engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
-    _musicSwitch->Setup(saved.MusicVolume() > 0.f);
-    _soundSwitch->Setup(saved.MasterVolume() > 0.f);
-    if (_vibrationSwitch) _vibrationSwitch->Setup(saved.Vibration());
+    _onMusicShown.Invoke(saved.MusicVolume() > 0.f);
+    _onSoundShown.Invoke(saved.MasterVolume() > 0.f);
+    _onVibrationShown.Invoke(saved.Vibration());
     ShowPercentages();
 }
 
@@ -111,6 +91,34 @@ void SettingsPanel::ShowPercentages() {
         engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
     if (_musicValue) _musicValue->SetText(VolumeText(saved.MusicVolume()));
     if (_soundValue) _soundValue->SetText(VolumeText(saved.MasterVolume()));
+}
+
+void SettingsPanel::MusicOn() {
+    SetMusic(kOn);
+    ShowPercentages();
+}
+
+void SettingsPanel::MusicOff() {
+    SetMusic(kOff);
+    ShowPercentages();
+}
+
+void SettingsPanel::SoundOn() {
+    SetSound(kOn);
+    ShowPercentages();
+}
+
+void SettingsPanel::SoundOff() {
+    SetSound(kOff);
+    ShowPercentages();
+}
+
+void SettingsPanel::VibrationOn() {
+    SetVibration(true);
+}
+
+void SettingsPanel::VibrationOff() {
+    SetVibration(false);
 }
 
 void SettingsPanel::StepMusic(int steps) {
