@@ -5,8 +5,6 @@
 #include "framework/core/TimeManager.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/Shops.h"
-#include "game/hunting/RifleShop.h"
-#include "game/territory/RentalShop.h"
 
 namespace game {
 namespace {
@@ -65,8 +63,8 @@ void PauseMenu::ShowConfirm(bool shown) {
 void PauseMenu::Back() {
     if (_confirm && _confirm->ActiveSelf()) return ShowConfirm(false);
     if (IsOpen()) return Resume();
-    if (RifleShop* shop = RifleShop::Instance(); shop && shop->IsInShop()) return shop->CloseShop();
-    if (RentalShop* shop = RentalShop::Instance(); shop && shop->IsInShop()) return shop->CloseShop();
+    // The scene binds this to every shop's CloseShop; the shops that are not open ignore it.
+    if (AnyShopOpen()) return _onCloseShop.Invoke();
     if (_settings && _settings->IsOpen()) return _settings->Close();
     Open();
 }

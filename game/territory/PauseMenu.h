@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/ui/Button.h"
 #include "game/territory/SettingsPanel.h"
 
@@ -25,7 +26,8 @@ public:
             .Field("_confirm", &PauseMenu::_confirm)
             .Field("_confirmQuitButton", &PauseMenu::_confirmQuitButton)
             .Field("_cancelQuitButton", &PauseMenu::_cancelQuitButton)
-            .Field("_pausedOverlay", &PauseMenu::_pausedOverlay);
+            .Field("_pausedOverlay", &PauseMenu::_pausedOverlay)
+            .Field("_onCloseShop", &PauseMenu::_onCloseShop);
     }
 
     /// The live menu of the scene, if any: with none, Escape quits the program.
@@ -58,6 +60,8 @@ private:
     engine::Ref<engine::Button> _confirmQuitButton;
     engine::Ref<engine::Button> _cancelQuitButton;
     engine::Ref<engine::GameObject> _pausedOverlay;
+    // Raised when Escape closes an open shop; the scene binds it to the shops' CloseShop.
+    engine::SceneEvent<> _onCloseShop;
 
     std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::HandlerId>> _handlers;
 };

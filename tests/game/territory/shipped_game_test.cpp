@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,11 +14,14 @@
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/core/TimeManager.h"
+#include "game/core/IShop.h"
 #include "game/hunting/Animal.h"
 #include "game/hunting/Rifle.h"
+#include "game/hunting/RifleShop.h"
 #include "game/territory/Chunk.h"
 #include "game/territory/GameFeedback.h"
 #include "game/territory/PauseMenu.h"
+#include "game/territory/RentalShop.h"
 #include "game/territory/SettingsPanel.h"
 #include "game/territory/Switch.h"
 #include "game/territory/UIManager.h"
@@ -211,6 +215,20 @@ TEST_F(ShippedGameTest, AnAreaOpenedInPlayShowsTheWinScreenAndContinueHidesIt) {
     EXPECT_EQ(Get<engine::Text>("Area Label").GetText(), "Chicken area opened: hunt the Goose!");
     Get<engine::Button>("ContinueButton").OnClick().Invoke();
     EXPECT_FALSE(Named("Screen").ActiveSelf());
+}
+
+TEST_F(ShippedGameTest, EscapeClosesAnOpenShopThroughTheScenesWiring) {
+    BootShippedGame();
+    for (IShop* shop : std::initializer_list<IShop*>{RifleShop::Instance(), RentalShop::Instance()}) {
+        ASSERT_NE(shop, nullptr);
+        shop->OpenShop();
+        RunFor(1.0);
+        ASSERT_TRUE(shop->IsInShop());
+        PauseMenu::Instance()->Back();
+        RunFor(1.0);
+        EXPECT_FALSE(shop->IsInShop());
+        EXPECT_FALSE(PauseMenu::Instance()->IsOpen()) << "Escape closed the shop, not opened the menu";
+    }
 }
 
 }  // namespace
