@@ -137,7 +137,8 @@ TEST_F(ShippedGameTest, AKillReachesTheHapticsBackEndUnlessVibrationIsOff) {
     StubBrowserVibration();
     framework::HapticsLibrary::Of(*world).SetBackend(engine::CreateHapticsBackend());
     auto pulses = [] { return BrowserVibrations(); };
-    const std::vector<int> kill{engine::PulseOf(engine::HapticPattern::MediumImpact).milliseconds};
+    const std::vector<int> kill{
+        static_cast<int>(engine::PulseOf(engine::HapticPattern::MediumImpact).milliseconds)};
 #else
     auto pulses = [this] {
         std::vector<engine::HapticPattern> patterns;
