@@ -213,7 +213,8 @@ private:
         return value;
     }
     template <class C, class... P, size_t... I>
-    static void CallWith(T* self, void (C::*method)(P...), [[maybe_unused]] const std::vector<Value>& arguments,
+    static void CallWith(T* self, void (C::*method)(P...),
+                         [[maybe_unused]] const std::vector<Value>& arguments,
                          [[maybe_unused]] ReadContext& c, std::index_sequence<I...>) {
         (self->*method)(ReadArgument<std::decay_t<P>>(arguments[I], c)...);
     }

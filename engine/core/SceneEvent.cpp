@@ -85,8 +85,9 @@ BoundCall ReadBoundCall(const Value& v, const std::vector<std::type_index>& even
         call.arguments = arguments->AsArray();
         call.method->check(*call.arguments, c);
     } else if (call.method->parameters != eventParameters) {
-        c.Fail(call.method->name + ParameterList(call.method->parameters) + " cannot take the event's arguments " +
-               ParameterList(eventParameters) + "; give it fixed \"arguments\"");
+        c.Fail(call.method->name + ParameterList(call.method->parameters) +
+               " cannot take the event's arguments " + ParameterList(eventParameters) +
+               "; give it fixed \"arguments\"");
     }
     return call;
 }
@@ -95,7 +96,8 @@ Value WriteBoundCall(const BoundCall& call, WriteContext& c) {
     Value entry = Value::MakeObject();
     Object* target = call.target.Get();
     const GameObject* owner = nullptr;
-    if (target) owner = call.type ? &OwnerOf(*static_cast<Component*>(target)) : static_cast<GameObject*>(target);
+    if (target)
+        owner = call.type ? &OwnerOf(*static_cast<Component*>(target)) : static_cast<GameObject*>(target);
     entry.Set("target", WriteObjectReference(owner, c));
     if (call.type) entry.Set("component", Value(call.type->Name()));
     entry.Set("method", Value(call.method->name));

@@ -97,7 +97,8 @@ TEST_F(SceneEventTest, BadCallsAreReportedWithTheirPlace) {
     };
     const Case cases[] = {
         {R"([{"target": "@bell", "component": "SceneEventBell", "method": "Fly"}])", "has no method \"Fly\""},
-        {R"([{"target": "@bell", "component": "DataProbe", "method": "Ring"}])", "the target has no DataProbe"},
+        {R"([{"target": "@bell", "component": "DataProbe", "method": "Ring"}])",
+         "the target has no DataProbe"},
         {R"([{"target": "@bell", "component": "SceneEventBell", "method": "Set"}])",
          "Set(bool) cannot take the event's arguments ()"},
         {R"([{"target": "@bell", "component": "SceneEventBell", "method": "Say", "arguments": ["hi"]}])",
