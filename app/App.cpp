@@ -124,6 +124,7 @@ std::optional<int> App::Start() {
                                        .script = std::move(script),
                                        .autoplay = _options.autoplay,
                                        .silent = !surface || _options.mute || _options.headless,
+                                       .deviceHaptics = windowed,
                                        .debugDraw = _options.debugDraw,
                                        .programCache = ProgramCacheFile(saveFolder)});
         engine::PreferenceStore& store = engine::Preferences::Of(world);
@@ -236,12 +237,14 @@ void App::SetWindowIcon(engine::Window& window, engine::World& world) {
         engine::Log::Warning("huntfield: no window icon: " + error);
 }
 
+void FocusChanged(engine::World& world, bool focused) {
+    world.GetScreen().SetFocused(focused);
+    if (framework::ITimeManager* time = framework::TimeManager::Instance())
+        time->HoldPause(kFocusPauseOwner, !focused);
+}
+
 void App::PauseWhileUnfocused(engine::Window& window, engine::World& world) {
-    // The game's clock and its "Default" sounds stop while the player is away from the window.
-    window.SetFocusHandler([&world](bool focused) {
-        world.GetScreen().SetFocused(focused);
-        if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(!focused);
-    });
+    window.SetFocusHandler([&world](bool focused) { FocusChanged(world, focused); });
 }
 
 bool App::RunFrame() {

@@ -22,6 +22,12 @@ namespace app {
 /// when the product is one (within rounding), else the frames that reach the time.
 int64_t FramesFor(double seconds, int frameRate);
 
+/// The name under which the window's focus holds the game's pause.
+inline constexpr const char* kFocusPauseOwner = "WindowFocus";
+/// The window gained (true) or lost its focus, or was hidden: the screen says so, and the focus
+/// holds the game's pause while it is away. Other owners (a menu) keep theirs either way.
+void FocusChanged(engine::World& world, bool focused);
+
 class App {
 public:
     explicit App(AppOptions options);

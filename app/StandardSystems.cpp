@@ -7,11 +7,14 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HapticsBackend.h"
+#include "engine/platform/RecordingHaptics.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/core/HapticsLibrary.h"
 #include "framework/extensions/DebugDraw.h"
 #include "game/autoplay/AutoplayBot.h"
 
@@ -25,6 +28,11 @@ void InstallStandardSystems(engine::World& world, StandardSystemOptions options)
     world.AddSystem<engine::PhysicsWorld>();
     engine::Tweens(world);
     engine::AudioDevice::Install(world, {.silent = options.silent});
+    // A player's device pulses where the platform has one (an SDL rumble device on the desktop,
+    // the browser's vibration in a page); a headless run has none and only records the requests.
+    world.AddSystem<framework::HapticsLibrary>(options.deviceHaptics
+                                                   ? engine::CreateHapticsBackend()
+                                                   : std::make_unique<engine::RecordingHaptics>());
     if (options.debugDraw) framework::DebugDraw::Of(world).SetEnabled(true);
     if (options.window) {
         auto& renderer = world.AddSystem<engine::Renderer>();

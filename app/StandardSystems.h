@@ -21,6 +21,9 @@ struct StandardSystemOptions {
     bool autoplay = false;
     /// No sound output, only the bookkeeping of the sources.
     bool silent = true;
+    /// Pulses reach the platform's device where it has one (an SDL rumble device on the desktop,
+    /// the browser's vibration in a page); otherwise (headless) they are only recorded.
+    bool deviceHaptics = false;
     /// Shapes of the debug overlay, drawn when there is a renderer (--debug-draw).
     bool debugDraw = false;
     /// Where the renderer keeps its linked GL programs for the next start; none when empty.
@@ -28,8 +31,8 @@ struct StandardSystemOptions {
 };
 
 /// Adds the standard set, each system in its slot (engine::SystemSlot): the window's input,
-/// scripted input, the bot, UI routing, physics, tweens, sound, the debug overlay, the renderer
-/// and the preference store (not yet opened: the caller chooses the save folder). Throws when
+/// scripted input, the bot, UI routing, physics, tweens, sound, haptics, the debug overlay, the
+/// renderer and the preference store (not yet opened: the caller chooses the save folder). Throws when
 /// the renderer cannot start.
 void InstallStandardSystems(engine::World& world, StandardSystemOptions options);
 

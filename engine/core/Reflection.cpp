@@ -88,6 +88,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (const MethodInfo& method : _methods)
+        if (method.name == name) return &method;
+    return nullptr;
+}
+
 Component* TypeInfo::AddTo(GameObject& object) const {
     if (!_addTo)
         throw DataError("component type " + _name +

@@ -12,13 +12,16 @@
 //   };
 //   TypeRegistry::Global().RegisterComponent<Spinner>("Spinner");
 //
-// A derived type lists its base's fields first: `Base::Reflect(type);`.
+// A derived type lists its base's fields first: `Base::Reflect(type);`. A type also lists the
+// methods that scene files may bind to events (SceneEvent): `type.Method("ShakeCamera",
+// &CameraShake::ShakeCamera)`; their parameters are plain field types (bool, int, float, string).
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -95,6 +98,16 @@ struct FieldInfo {
     std::function<void(const void* from, void* to, CloneContext&)> copy;
 };
 
+/// A method that scene files may bind to an event, with its parameters' types in order.
+struct MethodInfo {
+    std::string name;
+    std::vector<std::type_index> parameters;
+    /// Checks that fixed arguments from a file fit the parameters; fails through the context.
+    std::function<void(const std::vector<Value>& arguments, ReadContext&)> check;
+    /// Calls the method on the instance (`self` as the reflected type sees it).
+    std::function<void(void* self, const std::vector<Value>& arguments)> invoke;
+};
+
 enum class TypeKind { Component, Asset, Record };
 
 class TypeInfo {
@@ -107,6 +120,8 @@ public:
     TypeKind Kind() const { return _kind; }
     const std::vector<FieldInfo>& Fields() const { return _fields; }
     const FieldInfo* FindField(std::string_view name) const;
+    const std::vector<MethodInfo>& Methods() const { return _methods; }
+    const MethodInfo* FindMethod(std::string_view name) const;
 
     /// Components: adds a new instance to the object (hooks follow the usual rules).
     Component* AddTo(GameObject& object) const;
@@ -138,6 +153,7 @@ private:
     std::type_index _type;
     TypeKind _kind;
     std::vector<FieldInfo> _fields;
+    std::vector<MethodInfo> _methods;
     std::function<Component*(GameObject&)> _addTo;
     std::function<std::shared_ptr<Asset>()> _createAsset;
     std::function<void*(Component*)> _componentSelf;
@@ -168,7 +184,41 @@ public:
         return *this;
     }
 
+    /// A method that scene files may bind to an event.
+    template <class C, class... P>
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*method)(P...)) {
+        MethodInfo info;
+        info.name = std::move(name);
+        info.parameters = {std::type_index(typeid(std::decay_t<P>))...};
+        info.check = [](const std::vector<Value>& arguments, ReadContext& c) {
+            if (arguments.size() != sizeof...(P))
+                c.Fail("expected " + std::to_string(sizeof...(P)) + " arguments, got " +
+                       std::to_string(arguments.size()));
+            [[maybe_unused]] size_t i = 0;
+            ((void)ReadArgument<std::decay_t<P>>(arguments[i++], c), ...);
+        };
+        info.invoke = [method](void* self, const std::vector<Value>& arguments) {
+            ReadContext c;
+            CallWith(static_cast<T*>(self), method, arguments, c, std::index_sequence_for<P...>{});
+        };
+        _info._methods.push_back(std::move(info));
+        return *this;
+    }
+
 private:
+    template <class P>
+    static P ReadArgument(const Value& v, ReadContext& c) {
+        P value{};
+        FieldCodec<P>::Read(v, value, c);
+        return value;
+    }
+    template <class C, class... P, size_t... I>
+    static void CallWith(T* self, void (C::*method)(P...),
+                         [[maybe_unused]] const std::vector<Value>& arguments,
+                         [[maybe_unused]] ReadContext& c, std::index_sequence<I...>) {
+        (self->*method)(ReadArgument<std::decay_t<P>>(arguments[I], c)...);
+    }
+
     TypeInfo& _info;
 };
 

@@ -73,7 +73,7 @@ Font* Text::ResolveFont() {
     return _font.get();
 }
 
-void Text::Place(GlyphAtlas& atlas, glm::vec2 pixelSize) {
+float Text::Place(GlyphAtlas& atlas, glm::vec2 pixelSize) {
     _placed.clear();
     const std::u32string codepoints = DecodeUtf8(_text);
 
@@ -120,6 +120,9 @@ void Text::Place(GlyphAtlas& atlas, glm::vec2 pixelSize) {
         width += advance[i];
     }
     lines.push_back({begin, codepoints.size(), widthOf(begin, codepoints.size())});
+    float widest = 0.f;
+    for (const Line& line : lines)
+        widest = std::max(widest, line.width);
 
     const int column = static_cast<int>(_alignment) % 3;
     const int row = static_cast<int>(_alignment) / 3;
@@ -144,6 +147,7 @@ void Text::Place(GlyphAtlas& atlas, glm::vec2 pixelSize) {
             pen += glyph.advance;
         }
     }
+    return widest;
 }
 
 void Text::Draw(UiDrawBuilder& builder, const UiLayout& layout, float groupAlpha) {
@@ -153,13 +157,26 @@ void Text::Draw(UiDrawBuilder& builder, const UiLayout& layout, float groupAlpha
     if (!font) return;
 
     const float scale = layout.canvasScale;
-    GlyphAtlas& atlas = font->AtlasFor(static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale)));
+    const int pixelFontSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
+    GlyphAtlas& sized = font->AtlasFor(pixelFontSize);
     const glm::vec2 pixelSize = layout.rect.size * scale;
-    LayoutKey key{_text, &atlas, pixelSize, _alignment, _wrap, _lineSpacing};
+    LayoutKey key{_text, &sized, pixelSize, _alignment, _wrap, _lineSpacing, _shrinkToFit};
     if (!(key == _placedFor)) {
-        Place(atlas, pixelSize);
+        _placedAtlas = &sized;
+        const float widest = Place(sized, pixelSize);
+        if (_shrinkToFit && widest > pixelSize.x && pixelSize.x > 0.f) {
+            // Widths scale with the size nearly in proportion; hinting and kerning can leave a
+            // pixel over, so step down until the longest line fits.
+            int shrunk =
+                std::max(1, static_cast<int>(static_cast<float>(pixelFontSize) * pixelSize.x / widest));
+            for (;; --shrunk) {
+                _placedAtlas = &font->AtlasFor(shrunk);
+                if (Place(*_placedAtlas, pixelSize) <= pixelSize.x || shrunk == 1) break;
+            }
+        }
         _placedFor = std::move(key);
     }
+    GlyphAtlas& atlas = *_placedAtlas;
 
     // From pixels below the rectangle's top-left corner to the element's own space.
     const glm::vec2 topLeft(layout.rect.min.x, layout.rect.Max().y);

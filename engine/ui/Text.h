@@ -45,7 +45,8 @@ public:
             .Field("_lineSpacing", &Text::_lineSpacing)
             .Field("_effect", &Text::_effect)
             .Field("_effectColor", &Text::_effectColor)
-            .Field("_effectDistance", &Text::_effectDistance);
+            .Field("_effectDistance", &Text::_effectDistance)
+            .Field("_shrinkToFit", &Text::_shrinkToFit);
     }
 
     const std::string& GetText() const { return _text; }
@@ -70,6 +71,11 @@ public:
     /// Offset of the shadow, or of each outline copy, in canvas units (y up).
     glm::vec2 EffectDistance() const { return _effectDistance; }
     void SetEffectDistance(glm::vec2 distance) { _effectDistance = distance; }
+    /// Draws the text at a smaller size, for this label alone, when its longest line is wider
+    /// than the rectangle: the whole text stays readable in its box instead of running out of
+    /// it. Never larger than the font size; lines are still broken only where wrapping says.
+    bool ShrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
 
     void Draw(UiDrawBuilder& builder, const UiLayout& layout, float groupAlpha) override;
 
@@ -87,12 +93,14 @@ private:
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wrap = false;
         float lineSpacing = 0.f;
+        bool shrinkToFit = false;
         bool operator==(const LayoutKey&) const = default;
     };
 
     /// The named font, else the default one; null (reported once) when it cannot load.
     Font* ResolveFont();
-    void Place(GlyphAtlas& atlas, glm::vec2 pixelSize);
+    /// Lays the glyphs out in the rectangle; returns the width of the longest line in pixels.
+    float Place(GlyphAtlas& atlas, glm::vec2 pixelSize);
 
     std::string _text;
     std::shared_ptr<Font> _font;
@@ -103,9 +111,12 @@ private:
     TextEffect _effect = TextEffect::None;
     Color _effectColor{0.f, 0.f, 0.f, 0.5f};
     glm::vec2 _effectDistance{1.f, -1.f};
+    bool _shrinkToFit = false;
 
     bool _fontFailed = false;
     LayoutKey _placedFor;
+    // The atlas the placed glyphs come from: the font size's, or a smaller one when shrunk.
+    GlyphAtlas* _placedAtlas = nullptr;
     std::vector<PlacedGlyph> _placed;
 };
 

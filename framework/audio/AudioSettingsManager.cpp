@@ -28,7 +28,7 @@ void AudioSettingsManager::Awake() {
     _musicGroup = engine::Ref<IAudioGroupManager>(AudioGroupManager::Instance())->MusicGroup();
     DataContainer& saved = engine::Ref<DataManager>(DataManager::Instance())->DataContainer();
     // Loaded before subscribing, so that loading writes nothing back.
-    AudioContainerExtensions::SetVolume(_musicGroup.Get(), saved.MusicVolume());
+    AudioContainerExtensions::SetVolume(_musicGroup, saved.MusicVolume());
     _settings.SetVolume(saved.MasterVolume());
     _settings.OnVolumeChanged().Add([](float v) {
         if (DataContainer* values = SavedValues()) values->SetMasterVolume(v);

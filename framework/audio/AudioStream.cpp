@@ -46,10 +46,10 @@ AudioStream::Builder AudioStream::GetBuilder() {
 }
 
 engine::Ref<IAudioStream> AudioStream::Play(std::shared_ptr<engine::AudioClip> clip, PlayOptions options) {
-    Builder builder =
-        options.source && options.source->IsAlive() ? GetBuilder(*options.source) : GetBuilder();
+    engine::AudioSource* source = options.source.Get();
+    Builder builder = source ? GetBuilder(*source) : GetBuilder();
     builder.SetClip(std::move(clip));
-    if (options.group) builder.SetGroup(options.group);
+    if (IAudioGroup* group = options.group.Get()) builder.SetGroup(group);
     if (options.id) builder.SetID(std::move(options.id));
     if (options.loop) builder.SetLoop(*options.loop);
     if (options.volume) builder.SetVolume(*options.volume);

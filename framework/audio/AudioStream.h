@@ -35,11 +35,11 @@ public:
 
     /// The optional arguments of the one-call Play; what is left out is not set.
     struct PlayOptions {
-        /// Play on this source instead of a pooled one.
-        engine::AudioSource* source = nullptr;
+        /// Play on this source instead of a pooled one (a pooled one when the handle is empty).
+        engine::Ref<engine::AudioSource> source;
         std::optional<float> volume;
-        /// Join this group instead of "Default".
-        IAudioGroup* group = nullptr;
+        /// Join this group instead of "Default" (unless the handle is empty).
+        engine::Ref<IAudioGroup> group;
         std::optional<std::string> id;
         std::optional<bool> loop;
         std::optional<bool> mute;

@@ -39,18 +39,33 @@ void SceneManager::ChangeScene(const std::string& sceneName, bool async) {
 }
 
 void SceneManager::ChangeScene(SceneName sceneName, bool async) {
-    if (_loadRoutine.IsRunning()) {
+    // The change counts as under way before anything is raised, so that a change started from
+    // one of its own handlers (Started, the first Percent) interrupts it instead of running
+    // beside it; each step below goes on only while this is still the newest change.
+    const uint64_t change = ++_change;
+    if (_underWay) {
         // Only the reporting stops; the background load that it began goes on in the engine.
-        StopRoutine(_loadRoutine);
+        if (_loadRoutine.IsRunning()) StopRoutine(_loadRoutine);
         _loadRoutine = {};
+        _underWay = false;
         _ended.Invoke(LoadSceneResult::Interrupted, sceneName);
+        if (change != _change) return;
     }
+    _underWay = true;
     _started.Invoke(sceneName);
+    if (change != _change) return;
     if (async) {
-        engine::RoutineHandle handle = StartRoutine(LoadRoutine(sceneName));
-        if (handle.IsRunning()) _loadRoutine = handle;
+        engine::RoutineHandle handle = StartRoutine(LoadRoutine(sceneName, change));
+        if (change != _change) {
+            // Its first step's progress handler began a newer change, which has already
+            // reported this one interrupted.
+            if (handle.IsRunning()) StopRoutine(handle);
+        } else if (handle.IsRunning()) {
+            _loadRoutine = handle;
+        }
         return;
     }
+    _underWay = false;
     if (!engine::Guarded("loading a scene", [&] { GetWorld().LoadScene(engine::EnumToString(sceneName)); })) {
         _ended.Invoke(LoadSceneResult::Failed, sceneName);
         return;
@@ -62,10 +77,11 @@ void SceneManager::Finish(LoadSceneResult result, SceneName sceneName) {
     // Released before the notice: a change started from an Ended handler is then no
     // interruption, and its own handle is the one kept.
     _loadRoutine = {};
+    _underWay = false;
     _ended.Invoke(result, sceneName);
 }
 
-engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
+engine::Routine SceneManager::LoadRoutine(SceneName sceneName, uint64_t change) {
     std::shared_ptr<engine::SceneLoadOperation> operation;
     engine::Guarded("loading a scene",
                     [&] { operation = GetWorld().LoadSceneAsync(engine::EnumToString(sceneName)); });
@@ -85,6 +101,7 @@ engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
             co_return;
         }
         _percent.Invoke(operation->Progress());
+        if (change != _change) co_return;
         co_await engine::WaitForNextFrame{};
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The single entry point for switching scenes, announcing start, progress and end of each change.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -54,12 +55,17 @@ public:
     void ChangeScene(const std::string& sceneName, bool async) override;
 
 private:
-    engine::Routine LoadRoutine(SceneName sceneName);
+    /// Reports the background load of `change` until it ends or a newer change begins.
+    engine::Routine LoadRoutine(SceneName sceneName, uint64_t change);
     /// Ends the running background change: releases its routine, then raises Ended.
     void Finish(LoadSceneResult result, SceneName sceneName);
 
     static engine::Ref<SceneManager> _instance;
     engine::RoutineHandle _loadRoutine;
+    // Counts the changes asked for; a change whose number is no longer the newest stops.
+    uint64_t _change = 0;
+    // A change has begun (Started raised, or about to be) and not yet ended or been interrupted.
+    bool _underWay = false;
     engine::Event<SceneName> _started;
     engine::Event<float> _percent;
     engine::Event<LoadSceneResult, SceneName> _ended;

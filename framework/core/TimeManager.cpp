@@ -29,4 +29,14 @@ void TimeManager::SetIsPaused(bool paused) {
     _onPause.Invoke(paused);
 }
 
+void TimeManager::HoldPause(std::string_view owner, bool held) {
+    const bool wasHeld = !_pauseOwners.empty();
+    if (held)
+        _pauseOwners.emplace(owner);
+    else if (auto it = _pauseOwners.find(owner); it != _pauseOwners.end())
+        _pauseOwners.erase(it);
+    const bool isHeld = !_pauseOwners.empty();
+    if (isHeld != wasHeld) SetIsPaused(isHeld);
+}
+
 }  // namespace framework

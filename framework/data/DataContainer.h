@@ -21,6 +21,9 @@ public:
     void SetMeat(int value);
     bool IsFirstLaunch() const;
     void SetIsFirstLaunch(bool value);
+    /// The player's haptics switch; on when never stored.
+    bool Vibration() const;
+    void SetVibration(bool value);
 
 private:
     IDataManager& _dataManager;

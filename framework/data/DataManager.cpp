@@ -110,5 +110,11 @@ bool DataContainer::IsFirstLaunch() const {
 void DataContainer::SetIsFirstLaunch(bool value) {
     _dataManager.DefaultPrefsManager().SetInt(PrefsKey::IsFirstLaunch, value ? 1 : 0);
 }
+bool DataContainer::Vibration() const {
+    return _dataManager.DefaultPrefsManager().GetInt(PrefsKey::Vibration, 1) != 0;
+}
+void DataContainer::SetVibration(bool value) {
+    _dataManager.DefaultPrefsManager().SetInt(PrefsKey::Vibration, value ? 1 : 0);
+}
 
 }  // namespace framework

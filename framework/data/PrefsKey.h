@@ -10,7 +10,9 @@ enum class PrefsKey {
     CurrentRifle = 2,
     Money = 3,
     Meat = 4,
-    IsFirstLaunch = 5
+    IsFirstLaunch = 5,
+    /// The player's haptics switch (on unless stored off), saved as the volumes are.
+    Vibration = 6
 };
 
 enum class PrefsContainerType { Open = 0, Encrypted = 1 };
@@ -18,5 +20,5 @@ enum class PrefsContainerType { Open = 0, Encrypted = 1 };
 }  // namespace framework
 
 ENGINE_ENUM_NAMES(framework::PrefsKey, "MasterVolume", "MusicVolume", "CurrentRifle", "Money", "Meat",
-                  "IsFirstLaunch");
+                  "IsFirstLaunch", "Vibration");
 ENGINE_ENUM_NAMES(framework::PrefsContainerType, "Open", "Encrypted");

@@ -141,7 +141,10 @@ void AimingController::Update() {
     _currentRifle->Fire();
     _closestTarget->TakeDamage(rifle.DamagePoints());
     _timer = 0.f;
-    if (_closestTarget->IsDead()) StopAim();
+    if (_closestTarget->IsDead()) {
+        StopAim();
+        _onKill.Invoke();
+    }
 }
 
 void AimingController::OnAimStart() {

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneEvent.h"
 #include "game/hunting/RifleType.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ public:
             .Field("_targetMask", &AimingController::_targetMask)
             .Field("_offsetAngle", &AimingController::_offsetAngle)
             .Field("_aimTimer", &AimingController::_aimTimer)
-            .Field("_movementController", &AimingController::_movementController);
+            .Field("_movementController", &AimingController::_movementController)
+            .Field("_onKill", &AimingController::_onKill);
     }
 
     /// The scene's aiming controller; searched for again when none is held or the held one was
@@ -86,6 +88,8 @@ private:
     float _offsetAngle = -45.f;
     engine::Ref<AimTimer> _aimTimer;
     engine::Ref<MovementController> _movementController;
+    // Raised when a shot kills its target; the scene binds what a kill sets off (the shake).
+    engine::SceneEvent<> _onKill;
     float _timer = 0.f;
     glm::vec3 _initialRiflePos{0.f};
     glm::vec3 _initialRifleRot{0.f};

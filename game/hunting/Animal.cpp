@@ -5,8 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/TweenSystem.h"
-#include "framework/core/TapticManager.h"
-#include "game/core/ICameraShake.h"
+#include "game/core/Haptics.h"
 #include "game/hunting/AnimatorKeys.h"
 #include "game/hunting/LootController.h"
 #include "game/hunting/WanderAI.h"
@@ -35,9 +34,7 @@ void Animal::Die() {
     _animator->SetBool(AnimatorKeys::Die, true);
     _lootController->ShowLoots();
     _collider->SetEnabled(false);
-    if (auto* shake = ICameraShake::Instance()) shake->ShakeCamera();
-    if (auto* taptic = framework::TapticManager::Instance())
-        taptic->Call(framework::TapticType::ImpactMedium);
+    Pulse(framework::TapticType::ImpactMedium);
     engine::Tweens(GetWorld())
         .DelayedCall(
             *this, _minDelay,

@@ -2,7 +2,6 @@
 
 // The reflected references need the complete types they point at.
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"

@@ -1,6 +1,5 @@
 #include "game/hunting/LootController.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
@@ -53,7 +52,7 @@ void LootController::DeactivateLoots() {
 }
 
 void LootController::CollectLoot() {
-    if (_pickupSound) _pickupSound->Play();
+    _pickupSound.Play();
     ++_collectedCount;
     if (_collectedCount < static_cast<int>(_lootList.size())) return;
     if (_particle) _particle->Stop();

@@ -6,9 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/audio/SoundEffect.h"
 
 namespace engine {
-class AudioSource;
 class GameObject;
 class ParticleSystem;
 }  // namespace engine
@@ -48,7 +48,7 @@ private:
     engine::Ref<game::Animal> _animal;
     engine::Ref<engine::ParticleSystem> _particle;
     float _particleDelay = 0.25f;
-    engine::Ref<engine::AudioSource> _pickupSound;
+    framework::SoundEffect _pickupSound;
     int _collectedCount = 0;
     std::vector<engine::Ref<Loot>> _lootList;
 };

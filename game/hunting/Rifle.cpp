@@ -1,6 +1,5 @@
 #include "game/hunting/Rifle.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -13,7 +12,7 @@ void Rifle::Fire() {
         if (!object.ActiveSelf()) object.SetActive(true);
         effect->Play();
     }
-    if (_shotSound) _shotSound->Play();
+    _shotSound.Play();
 }
 
 }  // namespace game

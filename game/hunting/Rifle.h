@@ -4,10 +4,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/audio/SoundEffect.h"
 #include "game/hunting/RifleProperties.h"
 
 namespace engine {
-class AudioSource;
 class ParticleSystem;
 }  // namespace engine
 
@@ -32,7 +32,7 @@ public:
 private:
     std::shared_ptr<RifleProperties> _properties;
     std::vector<engine::Ref<engine::ParticleSystem>> _effects;
-    engine::Ref<engine::AudioSource> _shotSound;
+    framework::SoundEffect _shotSound;
 };
 
 }  // namespace game

@@ -46,7 +46,8 @@ public:
             .Field("_text", &RifleShop::_text)
             .Field("_missingText", &RifleShop::_missingText)
             .Field("_left", &RifleShop::_left)
-            .Field("_right", &RifleShop::_right);
+            .Field("_right", &RifleShop::_right)
+            .Method("CloseShop", &RifleShop::CloseShop);
     }
 
     /// The scene's rifle shop; searched for again when none is held or the held one was

@@ -19,17 +19,11 @@ constexpr float kAboveHunter = 1.5f;
 }  // namespace
 
 void AreaUnlockedScreen::Start() {
-    _continueHandler = _winScreen->onContinueClick.Add([this] { Hide(); });
     CollectOpened();
-    Hide();
-}
-
-void AreaUnlockedScreen::OnDestroy() {
-    if (WinScreen* screen = _winScreen.Get()) screen->onContinueClick.Remove(_continueHandler);
 }
 
 void AreaUnlockedScreen::LateUpdate() {
-    if (CollectOpened()) Show();
+    if (CollectOpened()) AreaOpened();
 }
 
 bool AreaUnlockedScreen::CollectOpened() {
@@ -53,20 +47,13 @@ std::string AreaUnlockedScreen::AreaText(const Chunk& chunk) {
     return area + " area opened: hunt the " + animal->Name() + "!";
 }
 
-void AreaUnlockedScreen::Show() {
+void AreaUnlockedScreen::AreaOpened() {
     engine::Transform* particles = _particleRoot.Get();
     if (const engine::GameObject* hunter = GetWorld().FindWithTag("Player"); particles && hunter)
         particles->SetPosition(hunter->GetTransform().Position() + glm::vec3(0.f, kAboveHunter, 0.f));
     if (GameFeedback* feedback = GameFeedback::Instance()) feedback->AreaOpened();
     if (_areaLabel && _newest) _areaLabel->SetText(AreaText(*_newest));
-    // Shown again from the start when another area opens while it is up.
-    engine::GameObject& screen = _winScreen->GetGameObject();
-    screen.SetActive(false);
-    screen.SetActive(true);
-}
-
-void AreaUnlockedScreen::Hide() {
-    _winScreen->GetGameObject().SetActive(false);
+    _onAreaOpened.Invoke();
 }
 
 }  // namespace game

@@ -40,7 +40,8 @@ void ButcherShop::OnTriggerEnter(engine::Collider& other) {
     const int meat = data.Meat();
     if (meat <= 0) return;
 
-    const int rate = _meatExchangeProps->MoneyForOneMeatPoint();
+    // A rate below zero pays nothing: the gain and the labels that count it out both use 0.
+    const int rate = Rate();
     _meatCollected = static_cast<float>(meat);
     _time = 0.f;
     StartRoutine(ChangeMeatAnim(rate));
@@ -48,8 +49,7 @@ void ButcherShop::OnTriggerEnter(engine::Collider& other) {
     UIManager& hud = Required(UIManager::Instance());
     hud.ChangeMeatCount(-data.Meat());
     const int money = data.Money();
-    // A gain never goes below zero: the rate is a price, and the meat sold is positive.
-    const int earned = AmountSum(money, static_cast<int64_t>(meat) * std::max(rate, 0)).value_or(0);
+    const int earned = AmountSum(money, static_cast<int64_t>(meat) * rate).value_or(0);
     hud.ChangeMoneyFromTo(money, earned, _animSpeed * _totalDuration);
     data.SetMoney(earned);
 }

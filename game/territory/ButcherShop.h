@@ -72,9 +72,9 @@ private:
     engine::Ref<engine::Transform> _follower;
     glm::vec3 _scale{0.15f};
     float _totalDuration = 5.f;
-    // The money counter rolls for this times `_totalDuration`: with 1 it ends with the
-    // animation.
-    float _animSpeed = 1.f;
+    // The money counter rolls for this times `_totalDuration` (17.5 s by default), long after
+    // the flights end; a later change of the counter takes it over from where it stands.
+    float _animSpeed = 3.5f;
     engine::Ref<engine::Transform> _lastPoint;
     float _time = 0.f;
     float _meatCollected = 0.f;

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "framework/core/TapticManager.h"
 #include "framework/data/DataManager.h"
+#include "game/core/Haptics.h"
 #include "game/core/SceneSingleton.h"
 
 namespace game {
@@ -26,9 +26,8 @@ GameFeedback* GameFeedback::Instance() {
 void GameFeedback::Start() {
     // Every button of the scene, shown or not, clicks when pressed.
     for (engine::Button* button : GetWorld().FindObjectsOfType<engine::Button>(true)) {
-        engine::Ref<engine::AudioSource> click = _click;
-        _buttons.emplace_back(button, button->OnClick().Add([click] {
-            if (engine::AudioSource* source = click.Get()) source->Play();
+        _buttons.emplace_back(button, button->OnClick().Add([this] {
+            _click.Play({.overrideGroupFlags = framework::OverrideAudioSettingsFlag::Pause});
         }));
     }
 }
@@ -39,10 +38,10 @@ void GameFeedback::OnDestroy() {
     _buttons.clear();
 }
 
-void GameFeedback::Play(engine::AudioSource* source, double& lastStart, double now, double spacing) {
-    if (!source || (lastStart >= 0.0 && now - lastStart < spacing)) return;
+void GameFeedback::Play(const framework::SoundEffect& sound, double& lastStart, double now, double spacing) {
+    if (lastStart >= 0.0 && now - lastStart < spacing) return;
     lastStart = now;
-    source->Play();
+    sound.Play();
 }
 
 void GameFeedback::Update() {
@@ -51,9 +50,9 @@ void GameFeedback::Update() {
     const int money = data->DataContainer().Money();
     const double now = GetWorld().GetTime().RealTimeSinceStart();
     if (_money && money != *_money) {
-        Play(_coin.Get(), _lastCoin, now, kCoinSpacing);
+        Play(_coin, _lastCoin, now, kCoinSpacing);
         if (money > *_money) {
-            Play(_till.Get(), _lastTill, now, kTillSpacing);
+            Play(_till, _lastTill, now, kTillSpacing);
         } else if (_lastStep < 0.0 || now - _lastStep >= kStepPulseSpacing) {
             _lastStep = now;
             Pulse(framework::TapticType::ImpactLight);
@@ -63,12 +62,8 @@ void GameFeedback::Update() {
 }
 
 void GameFeedback::AreaOpened() {
-    if (_fanfare) _fanfare->Play();
+    _fanfare.Play();
     Pulse(framework::TapticType::NotificationSuccess);
-}
-
-void GameFeedback::Pulse(framework::TapticType type) {
-    if (framework::TapticManager* taptic = framework::TapticManager::Instance()) taptic->Call(type);
 }
 
 }  // namespace game

@@ -2,17 +2,18 @@
 // The small sounds and haptic pulses a casual player expects: a click on every button, a coin
 // when money is paid or earned, the till at a sale, a fanfare and a pulse when an area opens,
 // and a light pulse with each step of a purchase. Money is watched from frame to frame, so
-// that every way of paying or earning sounds alike.
+// that every way of paying or earning sounds alike. Every sound plays on a pooled stream, so
+// the master volume and the "Default" group's pause reach it; the click alone ignores that
+// pause, since the pause menu's and the settings' buttons are clicked while the game stands.
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "framework/core/TapticClient.h"
+#include "framework/audio/SoundEffect.h"
 
 namespace game {
 
@@ -30,8 +31,6 @@ public:
 
     /// The fanfare and a success pulse.
     void AreaOpened();
-    /// A pulse through the framework's haptics, when they are on.
-    static void Pulse(framework::TapticType type);
 
     void Start() override;
     void Update() override;
@@ -40,12 +39,12 @@ public:
 private:
     static engine::Ref<GameFeedback> _instance;
     /// Plays a sound unless it started less than `spacing` seconds of real time ago.
-    static void Play(engine::AudioSource* source, double& lastStart, double now, double spacing);
+    static void Play(const framework::SoundEffect& sound, double& lastStart, double now, double spacing);
 
-    engine::Ref<engine::AudioSource> _click;
-    engine::Ref<engine::AudioSource> _coin;
-    engine::Ref<engine::AudioSource> _till;
-    engine::Ref<engine::AudioSource> _fanfare;
+    framework::SoundEffect _click;
+    framework::SoundEffect _coin;
+    framework::SoundEffect _till;
+    framework::SoundEffect _fanfare;
 
     std::optional<int> _money;
     double _lastCoin = -1.0;

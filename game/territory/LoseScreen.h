@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -20,7 +21,8 @@ public:
             .Field("_winText", &LoseScreen::_winText)
             .Field("_tapToRestartText", &LoseScreen::_tapToRestartText)
             .Field("_bg", &LoseScreen::_bg)
-            .Field("_restartButton", &LoseScreen::_restartButton);
+            .Field("_restartButton", &LoseScreen::_restartButton)
+            .Field("onRestartClick", &LoseScreen::onRestartClick);
     }
 
     /// Raises onRestartClick.
@@ -30,7 +32,7 @@ public:
     void OnDisable() override;
 
     /// Raised when the restart button is clicked; the scene's wiring decides what follows.
-    engine::Event<> onRestartClick;
+    engine::SceneEvent<> onRestartClick;
 
 private:
     engine::Ref<engine::RectTransform> _winBg;

@@ -5,10 +5,14 @@
 #include "framework/core/TimeManager.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/Shops.h"
-#include "game/hunting/RifleShop.h"
-#include "game/territory/RentalShop.h"
 
 namespace game {
+namespace {
+
+// The name under which the menu (with its quit confirmation) holds the pause.
+constexpr const char* kMenuPauseOwner = "PauseMenu";
+
+}  // namespace
 
 engine::Ref<PauseMenu> PauseMenu::_instance;
 
@@ -36,8 +40,8 @@ void PauseMenu::OnDestroy() {
     for (auto& [button, id] : _handlers)
         if (engine::Button* live = button.Get()) live->OnClick().Remove(id);
     _handlers.clear();
-    if (_pausing)
-        if (framework::ITimeManager* time = framework::TimeManager::Instance()) time->SetIsPaused(false);
+    if (framework::ITimeManager* time = framework::TimeManager::Instance())
+        time->HoldPause(kMenuPauseOwner, false);
 }
 
 void PauseMenu::Open() {
@@ -59,8 +63,8 @@ void PauseMenu::ShowConfirm(bool shown) {
 void PauseMenu::Back() {
     if (_confirm && _confirm->ActiveSelf()) return ShowConfirm(false);
     if (IsOpen()) return Resume();
-    if (RifleShop* shop = RifleShop::Instance(); shop && shop->IsInShop()) return shop->CloseShop();
-    if (RentalShop* shop = RentalShop::Instance(); shop && shop->IsInShop()) return shop->CloseShop();
+    // The scene binds this to every shop's CloseShop; the shops that are not open ignore it.
+    if (AnyShopOpen()) return _onCloseShop.Invoke();
     if (_settings && _settings->IsOpen()) return _settings->Close();
     Open();
 }
@@ -75,16 +79,7 @@ void PauseMenu::Update() {
 void PauseMenu::ApplyPause() {
     framework::ITimeManager* time = framework::TimeManager::Instance();
     if (!time) return;
-    const bool wanted =
-        IsOpen() || (_confirm && _confirm->ActiveSelf()) || (_settings && _settings->IsOpen());
-    if (wanted && !time->IsPaused()) {
-        time->SetIsPaused(true);
-        _pausing = true;
-    } else if (!wanted && _pausing) {
-        // The window's focus keeps its own say over the clock.
-        time->SetIsPaused(!GetWorld().GetScreen().Focused());
-        _pausing = false;
-    }
+    time->HoldPause(kMenuPauseOwner, IsOpen() || (_confirm && _confirm->ActiveSelf()));
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/ui/Button.h"
 #include "game/territory/SettingsPanel.h"
 
@@ -25,7 +26,8 @@ public:
             .Field("_confirm", &PauseMenu::_confirm)
             .Field("_confirmQuitButton", &PauseMenu::_confirmQuitButton)
             .Field("_cancelQuitButton", &PauseMenu::_cancelQuitButton)
-            .Field("_pausedOverlay", &PauseMenu::_pausedOverlay);
+            .Field("_pausedOverlay", &PauseMenu::_pausedOverlay)
+            .Field("_onCloseShop", &PauseMenu::_onCloseShop);
     }
 
     /// The live menu of the scene, if any: with none, Escape quits the program.
@@ -44,7 +46,8 @@ public:
 private:
     static engine::Ref<PauseMenu> _instance;
     void ShowConfirm(bool shown);
-    /// Stops or restarts the game's clock as the open panels and the window's focus want.
+    /// Holds the game's pause while the menu or its confirmation is open (the settings and the
+    /// window's focus hold it on their own account).
     void ApplyPause();
 
     engine::Ref<SettingsPanel> _settings;
@@ -57,9 +60,9 @@ private:
     engine::Ref<engine::Button> _confirmQuitButton;
     engine::Ref<engine::Button> _cancelQuitButton;
     engine::Ref<engine::GameObject> _pausedOverlay;
+    // Raised when Escape closes an open shop; the scene binds it to the shops' CloseShop.
+    engine::SceneEvent<> _onCloseShop;
 
-    // Whether this menu stopped the clock, so that it restarts only what it stopped.
-    bool _pausing = false;
     std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::HandlerId>> _handlers;
 };
 

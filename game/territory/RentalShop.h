@@ -37,7 +37,8 @@ public:
             .Field("_text", &RentalShop::_text)
             .Field("_left", &RentalShop::_left)
             .Field("_right", &RentalShop::_right)
-            .Field("_speedMultiplier", &RentalShop::_speedMultiplier);
+            .Field("_speedMultiplier", &RentalShop::_speedMultiplier)
+            .Method("CloseShop", &RentalShop::CloseShop);
     }
 
     /// The scene's car-rental shop; searched for again when none is held or the held one was

@@ -8,6 +8,7 @@
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioSettingsManager.h"
 #include "framework/audio/IAudioGroup.h"
+#include "framework/core/TimeManager.h"
 #include "framework/data/DataManager.h"
 
 namespace game {
@@ -16,6 +17,13 @@ namespace {
 constexpr float kOn = 1.f;
 constexpr float kOff = 0.f;
 constexpr int kStepsPerVolume = 10;
+// The name under which the open panel holds the game's pause.
+constexpr const char* kPauseOwner = "SettingsPanel";
+
+void HoldPause(bool held) {
+    if (framework::ITimeManager* time = framework::TimeManager::Instance())
+        time->HoldPause(kPauseOwner, held);
+}
 
 framework::IAudioGroup* MusicGroup() {
     framework::IAudioGroupManager* groups = framework::AudioGroupManager::Instance();
@@ -38,22 +46,6 @@ std::string SettingsPanel::VolumeText(float volume) {
 void SettingsPanel::Start() {
     _openHandler = _openButton->OnClick().Add([this] { Open(); });
     _closeHandler = _closeButton->OnClick().Add([this] { Close(); });
-    _musicSwitch->SwitchOn.Add([this] {
-        SetMusic(kOn);
-        ShowPercentages();
-    });
-    _musicSwitch->SwitchOff.Add([this] {
-        SetMusic(kOff);
-        ShowPercentages();
-    });
-    _soundSwitch->SwitchOn.Add([this] {
-        SetSound(kOn);
-        ShowPercentages();
-    });
-    _soundSwitch->SwitchOff.Add([this] {
-        SetSound(kOff);
-        ShowPercentages();
-    });
     const std::array<engine::Button*, 4> steps{_musicDown.Get(), _musicUp.Get(), _soundDown.Get(),
                                                _soundUp.Get()};
     const std::array<std::function<void()>, 4> actions{[this] { StepMusic(-1); }, [this] { StepMusic(1); },
@@ -70,23 +62,27 @@ void SettingsPanel::OnDestroy() {
                                                _soundUp.Get()};
     for (size_t i = 0; i < steps.size(); ++i)
         if (steps[i]) steps[i]->OnClick().Remove(_stepHandlers[i]);
+    HoldPause(false);
 }
 
 void SettingsPanel::Open() {
     // Activated first: a switch finds its parts (and resets itself) when it first wakes.
     _panel->SetActive(true);
+    HoldPause(true);
     ShowVolumes();
 }
 
 void SettingsPanel::Close() {
     _panel->SetActive(false);
+    HoldPause(false);
 }
 
 void SettingsPanel::ShowVolumes() {
     const framework::DataContainer& saved =
         engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
-    _musicSwitch->Setup(saved.MusicVolume() > 0.f);
-    _soundSwitch->Setup(saved.MasterVolume() > 0.f);
+    _onMusicShown.Invoke(saved.MusicVolume() > 0.f);
+    _onSoundShown.Invoke(saved.MasterVolume() > 0.f);
+    _onVibrationShown.Invoke(saved.Vibration());
     ShowPercentages();
 }
 
@@ -95,6 +91,34 @@ void SettingsPanel::ShowPercentages() {
         engine::Ref<framework::DataManager>(framework::DataManager::Instance())->DataContainer();
     if (_musicValue) _musicValue->SetText(VolumeText(saved.MusicVolume()));
     if (_soundValue) _soundValue->SetText(VolumeText(saved.MasterVolume()));
+}
+
+void SettingsPanel::MusicOn() {
+    SetMusic(kOn);
+    ShowPercentages();
+}
+
+void SettingsPanel::MusicOff() {
+    SetMusic(kOff);
+    ShowPercentages();
+}
+
+void SettingsPanel::SoundOn() {
+    SetSound(kOn);
+    ShowPercentages();
+}
+
+void SettingsPanel::SoundOff() {
+    SetSound(kOff);
+    ShowPercentages();
+}
+
+void SettingsPanel::VibrationOn() {
+    SetVibration(true);
+}
+
+void SettingsPanel::VibrationOff() {
+    SetVibration(false);
 }
 
 void SettingsPanel::StepMusic(int steps) {
@@ -119,6 +143,11 @@ float SettingsPanel::SoundVolume() {
 
 void SettingsPanel::SetMusic(float volume) {
     framework::AudioContainerExtensions::SetVolume(MusicGroup(), volume);
+}
+
+void SettingsPanel::SetVibration(bool on) {
+    if (framework::DataManager* data = framework::DataManager::Instance())
+        data->DataContainer().SetVibration(on);
 }
 
 void SettingsPanel::SetSound(float volume) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
@@ -20,7 +21,10 @@ public:
     static void Reflect(auto& type) {
         type.Field("_offColor", &Switch::_offColor)
             .Field("_onColor", &Switch::_onColor)
-            .Field("_animDuration", &Switch::_animDuration);
+            .Field("_animDuration", &Switch::_animDuration)
+            .Field("SwitchOn", &Switch::SwitchOn)
+            .Field("SwitchOff", &Switch::SwitchOff)
+            .Method("Setup", &Switch::Setup);
     }
 
     bool IsOn() const { return _isOn; }
@@ -37,10 +41,10 @@ public:
     /// The release of a press that began on the element flips the switch.
     void OnPointerUp(const engine::PointerEvent&) override;
 
-    /// Raised when a click turns the switch on.
-    engine::Event<> SwitchOn;
+    /// Raised when a click turns the switch on; what it changes is the scene's wiring.
+    engine::SceneEvent<> SwitchOn;
     /// Raised when a click turns the switch off.
-    engine::Event<> SwitchOff;
+    engine::SceneEvent<> SwitchOff;
 
 private:
     /// Ends both running animations where they are.

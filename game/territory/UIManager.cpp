@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/tween/NumberFormat.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
@@ -24,18 +23,6 @@ std::string GeneralNumber(float value) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
-}
-
-/// A counter's grouped text, shortened once it has seven digits ("1,234,567" → "1.2M") so that
-/// it stays inside its counter.
-std::string Shortened(const std::string& grouped) {
-    std::string digits;
-    for (char c : grouped)
-        if (c != ',') digits.push_back(c);
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return error == std::errc() && end == digits.data() + digits.size() ? engine::FormatCompact(value)
-                                                                        : grouped;
 }
 
 /// The highest anchored y at which a label of this vertical scale still lies below the top of the
@@ -131,7 +118,7 @@ void UIManager::StartCounter(engine::TweenHandle& running, engine::Text& label, 
     engine::Text* target = &label;
     running =
         engine::Tweens(GetWorld()).Counter(label, from, to, duration, [target](const std::string& text) {
-            target->SetText(Shortened(text));
+            target->SetText(text);
         });
 }
 

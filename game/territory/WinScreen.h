@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneEvent.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,7 +23,8 @@ public:
             .Field("_winText", &WinScreen::_winText)
             .Field("_tapToContinueText", &WinScreen::_tapToContinueText)
             .Field("_continueButton", &WinScreen::_continueButton)
-            .Field("_unlockLocation", &WinScreen::_unlockLocation);
+            .Field("_unlockLocation", &WinScreen::_unlockLocation)
+            .Field("onContinueClick", &WinScreen::onContinueClick);
     }
 
     /// The button that dismisses the screen; none when unset or destroyed.
@@ -37,7 +39,7 @@ public:
     void OnDisable() override;
 
     /// Raised when the continue button is clicked; the scene's wiring decides what follows.
-    engine::Event<> onContinueClick;
+    engine::SceneEvent<> onContinueClick;
 
 private:
     engine::Ref<engine::ParticleSystem> _winParticle;

@@ -12,8 +12,10 @@
 
 #include "app/Registration.h"
 #include "app/StandardSystems.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
@@ -48,6 +50,19 @@ protected:
     /// Runs frames until `seconds` of game time have passed.
     void RunFor(double seconds, double frame = kFrame) {
         Frames(static_cast<int>(std::lround(seconds / frame)), frame);
+    }
+
+    /// The boot's time and audio managers, in the boot's order: what a sound plays through.
+    void AddAudioManagers() {
+        for (const char* manager :
+             {"TimeManager", "AudioGroupManager", "AudioSettingsManager", "AudioStreamManager"})
+            world->CreateObject(manager)->AddComponent(*engine::TypeRegistry::Global().Find(manager));
+    }
+    /// Whether some source is playing the clip of that name now.
+    bool Sounding(const std::string& clip) {
+        for (engine::AudioSource* source : world->FindObjectsOfType<engine::AudioSource>(true))
+            if (source->IsPlaying() && source->Clip() && source->Clip()->Name() == clip) return true;
+        return false;
     }
 
     framework::DataContainer& Data() { return framework::DataManager::Instance()->DataContainer(); }

@@ -145,6 +145,29 @@ TEST_F(TextTest, WrappingBreaksAtSpacesToFitTheWidth) {
     EXPECT_NEAR(two.vertices[6].position.y - two.vertices[2].position.y, 37.f, 1.f);
 }
 
+TEST_F(TextTest, ShrinkToFitDrawsALineTooWideForItsBoxSmallerAndWhole) {
+    label->SetWrap(false);
+    label->SetText("2,147,483,647");
+    rect->SetSizeDelta({150.f, 60.f});
+    const Bounds full = BoundsOf(ui.BuildDrawList());
+    ASSERT_GT(full.max.x - full.min.x, 150.f) << "too wide at its font size";
+
+    label->SetShrinkToFit(true);
+    const UiDrawList& shrunk = ui.BuildDrawList();
+    EXPECT_EQ(shrunk.vertices.size(), 13u * 4u) << "every character is still drawn";
+    const Bounds b = BoundsOf(shrunk);
+    EXPECT_LE(b.max.x - b.min.x, 150.f);
+    EXPECT_GT(b.max.x - b.min.x, 120.f) << "only as much smaller as it must be";
+    EXPECT_GE(b.min.x, 360.f - 75.f);
+
+    // A text that fits keeps its size.
+    label->SetText("12,345");
+    const Bounds fits = BoundsOf(ui.BuildDrawList());
+    label->SetShrinkToFit(false);
+    const Bounds unshrunk = BoundsOf(ui.BuildDrawList());
+    EXPECT_EQ(fits.max - fits.min, unshrunk.max - unshrunk.min);
+}
+
 TEST_F(TextTest, ColourAlphaAndShadowReachTheVertices) {
     label->SetText("Hi");
     label->SetColor({1.f, 0.f, 0.f, 0.5f});

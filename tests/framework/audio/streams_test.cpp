@@ -149,6 +149,24 @@ TEST_F(StreamFixture, CallbacksAddedWhileCompletingAreClearedWithTheRun) {
     EXPECT_EQ(late, 0);
 }
 
+TEST_F(StreamFixture, HandlesToADestroyedSourceOrContainerReadEmpty) {
+    // A source kept across frames and destroyed since: the sound takes a pooled stream.
+    engine::Ref<engine::AudioSource> gone = &OwnSource();
+    world->DestroyImmediate(&gone->GetGameObject());
+    ASSERT_FALSE(gone);
+    engine::Ref<IAudioStream> played = AudioStream::Play(tune, {.source = gone});
+    ASSERT_TRUE(played);
+    EXPECT_EQ(Waiting(), 9) << "a pooled stream plays it";
+
+    // A stream kept across frames and destroyed since: the container operations warn and act on
+    // nothing.
+    engine::Ref<IAudioStream> own = AudioStream::Play(tune, {.source = &OwnSource("Other")});
+    world->DestroyImmediate(&dynamic_cast<AudioStream&>(*own).GetGameObject());
+    log.Clear();
+    EXPECT_EQ(ext::SetVolume(own, 0.5f), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Container not found."));
+}
+
 TEST_F(StreamFixture, StreamsOnACallersSourceStayAndKeepReacting) {
     engine::AudioSource& source = OwnSource();
     engine::Ref<IAudioStream> a = AudioStream::Play(tune, {.source = &source, .volume = 0.5f});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -97,6 +99,42 @@ TEST_F(SceneManagerFixture, AChangeStartedFromAnEndedHandlerIsNoInterruptionAndC
     events.clear();
     RunUntilEnded();
     EXPECT_EQ(events.back(), "Ended Success Game");
+}
+
+TEST_F(SceneManagerFixture, AChangeStartedFromItsOwnFirstNoticesInterruptsItAndCanBeInterrupted) {
+    // From the Started handler and from the first Percent handler of a change to Game, a change
+    // to InitScene: the first is reported interrupted and never succeeds; the second holds the
+    // handle, so a third change interrupts it in turn.
+    for (const std::string trigger : {"Started Game", "Percent"}) {
+        SCOPED_TRACE(trigger);
+        events.clear();
+        bool chained = false;
+        auto chain = [&] {
+            if (chained || events.back() != trigger) return;
+            chained = true;
+            manager->ChangeScene(SceneName::InitScene, true);
+        };
+        const auto started = manager->OnSceneLoadStartedEvent().Add([&](SceneName) { chain(); });
+        const auto percent = manager->OnSceneLoadPercentChangedEvent().Add([&](float) { chain(); });
+        manager->ChangeScene(SceneName::Game, true);
+        manager->OnSceneLoadStartedEvent().Remove(started);
+        manager->OnSceneLoadPercentChangedEvent().Remove(percent);
+        ASSERT_TRUE(chained);
+        const auto interrupted = std::find(events.begin(), events.end(), "Ended Interrupted InitScene");
+        ASSERT_NE(interrupted, events.end());
+        EXPECT_EQ(*std::next(interrupted), "Started InitScene");
+        EXPECT_EQ(events.back(), "Percent") << "the second change reports on";
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Started InitScene"), 1);
+
+        manager->ChangeScene(SceneName::Game, true);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Interrupted Game"), 1);
+        RunUntilEnded();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Success Game"), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "Ended Success InitScene"), 0);
+        for (int frame = 0; frame < 10; ++frame)
+            world->RunFrame(1.0 / 60);
+        EXPECT_EQ(events.back(), "Ended Success Game") << "nothing reports after the last change ended";
+    }
 }
 
 TEST_F(SceneManagerFixture, SynchronousChangeAndFailures) {

@@ -46,6 +46,25 @@ TEST_F(TimeFixture, RepeatedWritesAnnounceAgainAndZeroScaleIsNotAPause) {
     EXPECT_TRUE(pauses.empty());
 }
 
+TEST_F(TimeFixture, ThePauseHoldsWhileAnyOwnerHoldsIt) {
+    time->HoldPause("WindowFocus", true);
+    time->HoldPause("PauseMenu", true);
+    time->HoldPause("PauseMenu", true);
+    EXPECT_EQ(pauses, (std::vector<bool>{true})) << "announced once, by the first owner";
+    time->HoldPause("WindowFocus", false);
+    EXPECT_TRUE(time->IsPaused()) << "the menu still holds it";
+    EXPECT_EQ(Engine(), 0.f);
+    EXPECT_FALSE(time->PauseHeldBy("WindowFocus"));
+    EXPECT_TRUE(time->PauseHeldBy("PauseMenu"));
+    time->HoldPause("Settings", false);
+    time->HoldPause("PauseMenu", false);
+    EXPECT_FALSE(time->IsPaused());
+    EXPECT_EQ(Engine(), 1.f);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    time->HoldPause("PauseMenu", false);
+    EXPECT_EQ(pauses.size(), 2u) << "letting go of a pause not held changes nothing";
+}
+
 TEST(TimeManager, StartsPausedWhenTheEngineClockIsStopped) {
     engine::World world;
     world.GetTime().SetTimeScale(0.f);

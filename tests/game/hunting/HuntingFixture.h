@@ -73,7 +73,7 @@ protected:
             {"type": "MoneyFeedbackUI", "_rect": "@label", "_text": "@label"}]})");
     }
 
-    /// A fresh world with the framework's data managers, before any scene; `rifle` is the saved
+    /// A fresh world with the framework's data and audio managers, before any scene; `rifle` is the saved
     /// current rifle, `seed` the world's random seed.
     engine::World& Boot(int rifle = 0, uint64_t seed = 1) {
         engine::WorldOptions options;
@@ -83,6 +83,7 @@ protected:
         app::InstallStandardSystems(*world, {});
         world->CreateObject("JsonManager")->AddComponent<framework::JsonManager>();
         world->CreateObject("DataManager")->AddComponent<framework::DataManager>();
+        AddAudioManagers();
         Data().SetCurrentRifle(rifle);
         return *world;
     }

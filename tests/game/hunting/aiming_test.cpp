@@ -29,9 +29,10 @@ constexpr double kExactFrame = 1.0 / 16.0;
 
 class AimingTest : public HuntingFixture {
 protected:
-    AimingController& StartHunter(int rifle = 0, const std::string& extra = "") {
+    AimingController& StartHunter(int rifle = 0, const std::string& extra = "",
+                                  const std::string& hunter = "") {
         Boot(rifle);
-        Load(Hud() + "," + MainCamera() + "," + HunterScene() + extra);
+        Load(Hud() + "," + MainCamera() + "," + HunterScene(hunter) + extra);
         Frames(2, kExactFrame);
         return *AimingController::Instance();
     }
@@ -185,6 +186,29 @@ TEST_F(AimingTest, PressingTheJoystickEndsTheAimEvenWithoutDeflection) {
     EXPECT_FALSE(Get<engine::Animator>("Hunter").GetBool("Aiming"));
 }
 
+// The kill is the aiming's event; what it sets off is the scene's: here, as in the game's scene,
+// the camera rig's shake. A shot that only injures shakes nothing.
+TEST_F(AimingTest, AKillIsAnEventTheSceneBindsToTheCameraShake) {
+    const std::string rig = R"(, {"id": "rig", "name": "CameraRig", "components": [
+        {"type": "Animator", "_controller": "CameraShake"}, {"type": "CameraShake", "CamerShakeAnimator": "@rig"}],
+        "children": [{"name": "Shake"}]})";
+    const std::string onKill = R"(}, "AimingController": {"_onKill": [
+        {"target": "@rig", "component": "CameraShake", "method": "ShakeCamera"}])";
+    StartHunter(0, rig, onKill);
+    engine::Animator& shake = Get<engine::Animator>("CameraRig");
+    Animal& goat = Target("Goat", {0.f, 0.f, 3.f});
+    ASSERT_GT(goat.Health(), 1.f);
+    RunUntil([&] { return goat.Health() < goat.AnimalProperties()->Health(); }, 3.0);
+    Frames(3, kExactFrame);
+    EXPECT_FALSE(goat.IsDead());
+    EXPECT_FALSE(shake.IsInState("Shake")) << "a hit that does not kill leaves the camera still";
+    RunUntil([&] { return goat.IsDead(); }, 10.0);
+    ASSERT_TRUE(goat.IsDead());
+    Frames(3, kExactFrame);
+    EXPECT_TRUE(shake.IsInState("Shake"));
+    EXPECT_NE(Named("Shake").GetTransform().LocalPosition(), glm::vec3(0.f));
+}
+
 TEST_F(AimingTest, AKillingShotStopsTheAimLowersTheRifleAndHidesTheCountdown) {
     AimingController& aiming = StartHunter();
     engine::Transform& holder = Named("RifleHolder").GetTransform();
@@ -197,7 +221,7 @@ TEST_F(AimingTest, AKillingShotStopsTheAimLowersTheRifleAndHidesTheCountdown) {
     EXPECT_TRUE(Named("Countdown").ActiveSelf());
     RunUntil([&] { return chicken.IsDead(); }, 2.0);
     ASSERT_TRUE(chicken.IsDead());
-    EXPECT_TRUE(Named("DefaultRifle").GetComponent<engine::AudioSource>()->IsPlaying()) << "the shot sounds";
+    EXPECT_TRUE(Sounding("Shot")) << "the shot sounds";
     EXPECT_TRUE(Named("DefaultRifle")
                     .GetTransform()
                     .Find("MuzzleFlash")

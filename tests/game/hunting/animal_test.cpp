@@ -114,23 +114,6 @@ TEST_F(AnimalTest, DeathHidesTheBodyAfterTheMinimumDelayOnRealTime) {
     EXPECT_FALSE(AnimatorOf(goat).GetBool("Die"));
 }
 
-TEST_F(AnimalTest, ADeathShakesTheCameraRigAndAnInjuryDoesNot) {
-    const std::string rig = R"(, {"id": "rig", "name": "CameraRig", "components": [
-        {"type": "Animator", "_controller": "CameraShake"}, {"type": "CameraShake", "CamerShakeAnimator": "@rig"}],
-        "children": [{"name": "Shake"}]})";
-    Animal& goat = PlaceGoat(R"("_idleChance": 0)", rig);
-    ActivateTowards(goat, {0.f, 0.f, 0.f});
-    Frames(2);
-    engine::Animator& shake = Get<engine::Animator>("CameraRig");
-    goat.TakeDamage(1.f);
-    Frames(3);
-    EXPECT_FALSE(shake.IsInState("Shake")) << "a hit that does not kill leaves the camera still";
-    goat.TakeDamage(10.f);
-    Frames(3);
-    EXPECT_TRUE(shake.IsInState("Shake"));
-    EXPECT_NE(Named("Shake").GetTransform().LocalPosition(), glm::vec3(0.f));
-}
-
 TEST_F(AnimalTest, RespawnDelaysAreDrawnWithinBothBoundsAndOnlyWhenSomeoneListens) {
     Animal& goat = PlaceGoat();
     std::vector<float> delays;

@@ -82,7 +82,7 @@ TEST_F(LootTest, TheWholeMeatIsCreditedOnceAtDeathAndTheLastArrivalAsksForTheRes
     EXPECT_TRUE(allCollectedWhenAsked) << "the request is raised while the count is full";
     EXPECT_FALSE(chicken.LootController()->AllCollected()) << "and the count is cleared after it";
     EXPECT_FALSE(sparkle.IsEmitting());
-    EXPECT_TRUE(Named("Chicken").GetComponent<engine::AudioSource>()->IsPlaying()) << "the pickup sounds";
+    EXPECT_TRUE(Sounding("MeatPickup")) << "the pickup sounds";
     EXPECT_EQ(Data().Meat(), total) << "arrivals add nothing";
 }
 

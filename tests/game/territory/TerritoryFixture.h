@@ -41,8 +41,9 @@ class TerritoryFixture : public testing_support::GameWorldFixture {
 protected:
     void SetUp() override {
         GameWorldFixture::SetUp();
-        for (const char* file : {"resources/OrvaneSettings.json", "resources/EncryptedPrefsSettings.json",
-                                 "prefabs/JsonClient.json", "prefabs/Services.json"})
+        for (const char* file :
+             {"resources/OrvaneSettings.json", "resources/EncryptedPrefsSettings.json",
+              "prefabs/JsonClient.json", "prefabs/Services.json", "prefabs/VibrationTapticClient.json"})
             assets.Write(file, ReadSource(std::string("assets/") + file));
         assets.Prefab("MeatLabel", R"({"components": [{"type": "RectTransform"}, {"type": "Text"}]})");
         assets.Prefab("MoneyLabel",

@@ -85,6 +85,21 @@ TEST_F(ButcherTest, ASaleNeverWrapsTheStoredMoney) {
     }
 }
 
+TEST_F(ButcherTest, ARateBelowZeroEarnsNothingAndItsLabelsSayNothing) {
+    Start(3, 40, -5, true);
+    EXPECT_EQ(Data().Money(), 40);
+    EXPECT_EQ(Data().Meat(), 0);
+    RunFor(6.0, kSlowFrame);
+    int labels = 0;
+    for (const auto& label : UIManager::Instance()->MoneyLabels()) {
+        const std::string text = label->Text()->GetText();
+        if (text.empty()) continue;
+        ++labels;
+        EXPECT_EQ(text, "+0");
+    }
+    EXPECT_GT(labels, 0);
+}
+
 TEST_F(ButcherTest, OneMeatPointGivesOneLabelAtTheEndOfTheAnimation) {
     ButcherShop& shop = Start(1, 0, 10, true);
     EXPECT_EQ(Data().Money(), 10);
@@ -123,8 +138,16 @@ TEST_F(ButcherTest, TheSaleLastsItsTotalDurationAtAnyFrameRate) {
         EXPECT_LT(elapsed, 5.4) << frame;
         EXPECT_NE(counterAtHalf, "110") << frame;
         EXPECT_NE(counterAtHalf, "100") << frame;
-        RunFor(0.3, frame);
-        EXPECT_EQ(MoneyText(), "110") << "the money counter ends with the animation, " << frame;
+    }
+}
+
+TEST_F(ButcherTest, TheMoneyCounterRollsSeventeenAndAHalfSecondsAtAnyFrameRate) {
+    for (double frame : {1.0 / 30, 1.0 / 120}) {
+        Start(1, 0, 1000, true, frame);
+        RunFor(17.0, frame);
+        EXPECT_NE(MoneyText(), "1,000") << "still rolling at 17 s, " << frame;
+        RunFor(0.6, frame);
+        EXPECT_EQ(MoneyText(), "1,000") << "done by 17.6 s, " << frame;
     }
 }
 

@@ -185,8 +185,7 @@ protected:
 
 TEST_F(CameraShakeTest, TheTriggerShakesTheRigsCameraAndLetsItSettle) {
     StartRig();
-    CameraShake* shake = CameraShake::Instance();
-    ASSERT_NE(shake, nullptr);
+    CameraShake* shake = &Get<CameraShake>("CameraRig");
     EXPECT_EQ(MaxOffset(0.5), 0.f);
 
     shake->ShakeCamera();
@@ -203,12 +202,6 @@ TEST_F(CameraShakeTest, TheTriggerShakesTheRigsCameraAndLetsItSettle) {
     EXPECT_EQ(Get<engine::Animator>("CameraRig").CurrentStateName(), "Shake");
     for (const engine::LogLine& line : log.Lines())
         EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
-}
-
-TEST_F(CameraShakeTest, NoRigMeansNoShake) {
-    Boot();
-    Load(R"({"name": "Ground"})");
-    EXPECT_EQ(CameraShake::Instance(), nullptr);
 }
 
 class SettingsPanelTest : public ScreensFixture {
