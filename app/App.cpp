@@ -81,15 +81,19 @@ std::optional<int> App::Start() {
     const std::filesystem::path saveFolder =
         _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
     // Refused before any file is opened, the log's included.
-    if (const std::string clash = SaveFolderOutputClash(_options, saveFolder); !clash.empty()) {
+    for (const std::string& clash :
+         {SaveFolderOutputClash(_options, saveFolder), SharedPathClash(_options)}) {
+        if (clash.empty()) continue;
         engine::Log::Error(clash);
         return 2;
     }
+    // Checked again as each file is written: a link or mount may lead into the save by then.
+    _outputRules.forbiddenFolders = {saveFolder};
 
     // Normal play keeps the console to warnings and errors; the log file gets every line.
     engine::Log::SetConsoleLevel(_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     try {
-        if (!_options.logFile.empty()) _logSink.emplace(_options.logFile);
+        if (!_options.logFile.empty()) _logSink.emplace(_options.logFile, _outputRules);
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
         return 2;
@@ -131,8 +135,8 @@ std::optional<int> App::Start() {
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.
         if (store.IsInUse()) {
-            engine::Log::Error("huntfield: the save in \"" + saveFolder.string() +
-                               "\" is in use by another huntfield; quit that one first");
+            engine::Log::Error("huntfield: the save in " + engine::QuoteToken(saveFolder.string(), 4096) +
+                               " is in use by another huntfield; quit that one first");
             return 1;
         }
         engine::SaveFolder::Set(world, saveFolder);
@@ -190,6 +194,11 @@ int App::Finish() {
         }
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
+        if (_logSink && !_logSink->Failure().empty()) {
+            engine::Log::Error("huntfield: the log " + engine::QuoteToken(_options.logFile.string(), 4096) +
+                               " is incomplete: a line could not be written (" + _logSink->Failure() + ")");
+            if (exitCode == 0) exitCode = 1;
+        }
         if (_options.stats) {
             std::cout << _stats.Report() << _memory.Report();
             if (_swapWait.Count() > 0) {
@@ -280,7 +289,7 @@ bool App::RunFrame() {
 
     auto* renderer = world.GetSystem<engine::Renderer>();
     if (renderer && !_options.screenshot.empty() && _frame == _options.screenshotFrame) {
-        if (renderer->Screenshot(_options.screenshot))
+        if (renderer->Screenshot(_options.screenshot, _outputRules))
             _screenshotWritten = true;
         else
             world.RequestQuit(1);
@@ -310,9 +319,10 @@ bool App::WriteExitFiles(engine::World& world) const {
             written = false;
         }
     };
-    if (!_options.dumpObjects.empty()) write([&] { WriteObjectDump(_options.dumpObjects, world); });
+    if (!_options.dumpObjects.empty())
+        write([&] { WriteObjectDump(_options.dumpObjects, world, _outputRules); });
     if (!_options.stateOut.empty())
-        write([&] { WriteStateFile(_options.stateOut, engine::Preferences::Of(world)); });
+        write([&] { WriteStateFile(_options.stateOut, engine::Preferences::Of(world), _outputRules); });
     return written;
 }
 

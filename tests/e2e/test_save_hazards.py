@@ -8,6 +8,7 @@ import shutil
 import signal
 import socket
 import sqlite3
+import stat
 import subprocess
 import threading
 import time
@@ -234,6 +235,148 @@ class ExitFilesTest(ProgramTest):
                 with open(state if kept == "--state-out" else dump) as f:
                     json.load(f)
                 self.assertEqual([name for name in os.listdir(self.dir) if ".tmp-" in name], [])
+
+
+class OutputFileTest(ProgramTest):
+    """Every file the program writes goes the same way: a temporary file made beside it that nothing
+    waiting at its name can redirect, the folder checked again at the moment of writing, pipes and
+    devices written in place and never replaced, no two outputs on one file, no blocking open, and a
+    log that could not be written reported at exit."""
+
+    def saved(self, save):
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
+
+    def start(self, save, *args):
+        log = self.path("progress.log")
+        if os.path.exists(log):
+            os.remove(log)
+        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "100000000", "--data-dir",
+                                    save, "--log", log, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   text=True, env=program_environment(self.path("xdg")))
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        while process.poll() is None:
+            with open(log) if os.path.exists(log) else open(os.devnull) as f:
+                if "first game frame" in f.read():
+                    break
+            time.sleep(0.05)
+        return process
+
+    def stop(self, process):
+        process.send_signal(signal.SIGTERM)
+        _, errors = process.communicate(timeout=120)
+        return process.returncode, errors
+
+    def test_an_output_whose_road_leads_into_the_save_only_later_is_refused_when_written(self):
+        save = self.path("save")
+        self.saved(save)
+        store = os.path.join(save, "prefs.sqlite3")
+        for flag in ["--state-out", "--dump-objects"]:
+            with self.subTest(flag=flag):
+                later = self.path(f"later-{flag}")
+                link = self.path(f"link-{flag}")
+                os.symlink(os.path.join(later, "prefs.sqlite3"), link)  # dangling at the start
+                process = self.start(save, flag, link)
+                os.symlink(save, later)
+                status, errors = self.stop(process)
+                self.assertEqual(status, 128 + signal.SIGTERM, errors)
+                self.assertIn(f"{link}: cannot write the file: it is in the save folder", errors)
+                self.assertEqual(read_rows(store)["Money"], 250)
+
+    def test_a_bind_mount_of_the_save_is_the_save(self):
+        save, mount = self.path("save"), self.path("mount")
+        os.mkdir(save)
+        os.mkdir(mount)
+        mounted = subprocess.run(["mount", "--bind", save, mount], capture_output=True) if os.geteuid() == 0 else None
+        if not mounted or mounted.returncode != 0:
+            self.skipTest("a bind mount needs root")
+        self.addCleanup(subprocess.run, ["umount", mount])
+        # A first run: the store does not exist yet when the flags are checked.
+        result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out",
+                                 os.path.join(mount, "prefs.sqlite3"))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("cannot write the file: it is in the save folder", result.stderr)
+        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Main"], 1)
+
+    def test_nothing_waiting_at_a_temporary_name_is_written_through(self):
+        save = self.path("save")
+        self.saved(save)
+        store = os.path.join(save, "prefs.sqlite3")
+        state = self.path("state.json")
+        # The renderer's program cache: a link and a FIFO at the temporary name it used to take.
+        for make in [lambda p: os.symlink(store, p), os.mkfifo]:
+            cache_temporary = os.path.join(save, "gl-programs.bin.tmp")
+            make(cache_temporary)
+            result = subprocess.run([BINARY, "--headless", "--frames", "3", "--data-dir", save, "--screenshot",
+                                     self.path("shot.png")], capture_output=True, text=True, timeout=120,
+                                    env=program_environment(self.path("xdg")))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read_rows(store)["Money"], 250)
+            self.assertTrue(os.path.isfile(os.path.join(save, "gl-programs.bin")))
+            os.remove(cache_temporary)
+        # An exit file: a link at the temporary name the running process would take.
+        process = self.start(save, "--state-out", state)
+        for n in range(100):
+            os.symlink(store, f"{state}.tmp-{process.pid}" + (f"-{n}" if n else ""))
+        status, errors = self.stop(process)
+        self.assertEqual(status, 128 + signal.SIGTERM, errors)
+        self.assertEqual(read_rows(store)["Money"], 250)
+        self.assertEqual(state_values(state)["Money"], 250)
+
+    def test_pipes_and_devices_are_written_in_place_and_never_block(self):
+        save = self.path("save")
+        self.saved(save)
+        # /dev/stdout as a pipe: the reader gets the JSON.
+        result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, "--state-out", "/dev/stdout")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(json.loads(result.stdout)["Money"]["value"], 250)
+        # A FIFO with a reader gets the file and stays a FIFO.
+        fifo = self.path("fifo")
+        os.mkfifo(fifo)
+        reader = subprocess.Popen(["cat", fifo], stdout=subprocess.PIPE)
+        result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, "--dump-objects", fifo)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(json.loads(reader.communicate(timeout=60)[0]))
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        # A FIFO nobody reads: an error at once, not a hang.
+        for flag, status in [("--log", 2), ("--screenshot", 1), ("--state-out", 1), ("--dump-objects", 1)]:
+            with self.subTest(flag=flag):
+                result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, flag, fifo)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn("no process reads it", result.stderr)
+                self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        # A device node stays the device.
+        if os.geteuid() == 0:
+            device = self.path("null")
+            os.mknod(device, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+            for flag in ["--state-out", "--dump-objects", "--log"]:
+                result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, flag, device)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(stat.S_ISCHR(os.lstat(device).st_mode), flag)
+
+    def test_two_flags_on_one_file_are_refused_before_anything_is_written(self):
+        save = self.path("save")
+        script = self.write("script.txt", "0 key Escape\n")
+        os.symlink(script, self.path("script-link"))
+        out = self.path("out.json")
+        for args in [["--input", script, "--log", script], ["--input", script, "--log", self.path("script-link")],
+                     ["--state-out", out, "--dump-objects", out],
+                     ["--state-out", out, "--dump-objects", os.path.join(self.dir, ".", "out.json")],
+                     ["--dump-objects", out, "--screenshot", out], ["--log", out, "--state-out", out]]:
+            with self.subTest(args=args):
+                result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, *args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertRegex(result.stderr, r'^huntfield: --[a-z-]+ and --[a-z-]+ name one file ".*"; give each its own\n$')
+                with open(script) as f:
+                    self.assertEqual(f.read(), "0 key Escape\n")
+                self.assertFalse(os.path.exists(out))
+        # A character device may take two outputs.
+        self.headless("--frames", "3", "--data-dir", save, "--state-out", "/dev/null", "--dump-objects", "/dev/null")
+
+    def test_a_log_that_cannot_be_written_ends_the_run_with_1(self):
+        result = self.run_binary("--headless", "--frames", "3", "--data-dir", self.path("save"), "--log", "/dev/full")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn('huntfield: the log "/dev/full" is incomplete: a line could not be written (No space left on device)',
+                      result.stderr)
 
 
 class SignalTest(ProgramTest):
