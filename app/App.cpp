@@ -78,6 +78,9 @@ int App::Run(std::unique_ptr<App> program) {
 
 std::optional<int> App::Start() {
     _started = std::chrono::steady_clock::now();
+    // First: a stop signal from here on is a normal stop, and a write to a closed pipe fails
+    // instead of killing the run. Before the window opens, so that SDL keeps these handlers.
+    _stopSignals = std::make_unique<StopSignals>();
     const std::filesystem::path saveFolder =
         _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
     // Refused before any file is opened, the log's included.
@@ -107,8 +110,6 @@ std::optional<int> App::Start() {
         return 2;
     }
 
-    // Before the window opens, so that SDL keeps these handlers instead of installing its own.
-    _stopSignals = std::make_unique<StopSignals>();
     _window = std::make_unique<engine::Window>();
     if (!OpenWindow(*_window)) return 2;
     const bool windowed = _window->IsOpen() && !_options.headless;
@@ -199,6 +200,8 @@ int App::Finish() {
                                " is incomplete: a line could not be written (" + _logSink->Failure() + ")");
             if (exitCode == 0) exitCode = 1;
         }
+        // Lines the console lost (its pipe closed) are a failed write like any other.
+        if (engine::Log::ConsoleFailed() && exitCode == 0) exitCode = 1;
         if (_options.stats) {
             std::cout << _stats.Report() << _memory.Report();
             if (_swapWait.Count() > 0) {

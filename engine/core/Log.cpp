@@ -19,6 +19,7 @@ struct LogState {
     bool console = true;
     LogLevel consoleLevel = LogLevel::Info;
     int errors = 0;
+    bool consoleFailed = false;
 };
 
 LogState& State() {
@@ -77,7 +78,13 @@ void Log::Write(LogLevel level, std::string_view raw) {
     const std::string_view text = safe;
     LogState& state = State();
     if (level == LogLevel::Error) ++state.errors;
-    if (state.console && level >= state.consoleLevel) platform::WriteLogLine(level, text);
+    if (state.console && level >= state.consoleLevel) {
+        // On the console an error names the program, whichever part of it reports the error.
+        constexpr std::string_view Program = "huntfield: ";
+        const bool named = level != LogLevel::Error || text.substr(0, Program.size()) == Program;
+        if (!platform::WriteLogLine(level, named ? text : std::string(Program) + std::string(text)))
+            state.consoleFailed = true;
+    }
     // A snapshot, so that a sink may add or remove sinks.
     const std::vector<SinkEntry> sinks = state.sinks;
     for (const SinkEntry& entry : sinks)
@@ -105,6 +112,10 @@ void Log::SetConsoleLevel(LogLevel lowest) {
 
 int Log::ErrorCount() {
     return State().errors;
+}
+
+bool Log::ConsoleFailed() {
+    return State().consoleFailed;
 }
 
 LogCapture::LogCapture()

@@ -4,6 +4,7 @@ folder. Each run must keep the saved progress, or say clearly at the time and at
 not save, without losing anything saved before."""
 import json
 import os
+import resource
 import shutil
 import signal
 import socket
@@ -383,7 +384,7 @@ class SignalTest(ProgramTest):
     """A signal ends a run as a normal stop: the frame finishes, the store commits, the exit files are
     written and the status is 128 + the signal's number."""
 
-    def run_until_signal(self, sig, *extra, env=None):
+    def run_until_signal(self, sig, *extra, env=None, times=1):
         save, state, log = self.path("save"), self.path("state.json"), self.path("log.txt")
         for path in (state, log):
             if os.path.exists(path):
@@ -397,7 +398,8 @@ class SignalTest(ProgramTest):
         while process.poll() is None and not self.logged(log, "first game frame"):
             time.sleep(0.05)
         self.assertIsNone(process.poll(), "the run ended before the signal")
-        process.send_signal(sig)
+        for _ in range(times):
+            process.send_signal(sig)
         _, errors = process.communicate(timeout=60)
         self.assertEqual(process.returncode, 128 + sig, errors)
         self.assertIn(f"huntfield: {signal.Signals(sig).name} received; stopping", errors)
@@ -417,6 +419,47 @@ class SignalTest(ProgramTest):
         for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT]:
             with self.subTest(signal=sig.name):
                 self.run_until_signal(sig, "--headless")
+
+    def test_the_same_signal_sent_twice_at_once_is_one_stop(self):
+        # As `timeout` does: one to the process and one to its group.
+        for sig in [signal.SIGTERM, signal.SIGINT]:
+            with self.subTest(signal=sig.name):
+                self.run_until_signal(sig, "--headless", times=2)
+
+    def test_a_closed_console_pipe_is_a_failed_write_not_a_killed_run(self):
+        save, state, log = self.path("save"), self.path("state.json"), self.path("log.txt")
+        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "100000000", "--data-dir",
+                                    save, "--state-out", state, "--log", log], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, env=program_environment(self.path("xdg")))
+        process.stderr.read(1)
+        process.stderr.close()  # as `2>&1 | head -c1` does
+        while not self.logged(log, "first game frame"):
+            self.assertIsNone(process.poll())
+            time.sleep(0.05)
+        process.send_signal(signal.SIGTERM)  # its line goes to the closed pipe
+        self.assertEqual(process.wait(timeout=60), 128 + signal.SIGTERM)
+        self.assertEqual(state_values(state), read_rows(os.path.join(save, "prefs.sqlite3")))
+        # Without a signal, the lost console lines end the run with 1.
+        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "600", "--data-dir", save,
+                                    "--state-out", state], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   env=program_environment(self.path("xdg")))
+        process.stderr.read(1)
+        process.stderr.close()
+        self.assertEqual(process.wait(timeout=60), 1)
+        self.assertEqual(state_values(state), read_rows(os.path.join(save, "prefs.sqlite3")))
+
+    def test_the_file_size_limit_is_a_failed_write_not_a_killed_run(self):
+        save, dump, state = self.path("save"), self.path("objects.json"), self.path("state.json")
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
+        result = subprocess.run([BINARY, "--headless", "--mute", "--frames", "30", "--data-dir", save, "--dump-objects",
+                                 dump, "--state-out", state], capture_output=True, text=True, timeout=120,
+                                env=program_environment(self.path("xdg")),
+                                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (16384, 16384)))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn(f"{dump}: cannot write the file: File too large", result.stderr)
+        self.assertFalse(os.path.exists(dump))
+        self.assertEqual(state_values(state)["Money"], 250)
+        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Money"], 250)
 
     def test_a_windowed_run_stops_normally_on_every_stop_signal(self):
         if not shutil.which("Xvfb"):
