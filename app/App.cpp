@@ -90,6 +90,14 @@ std::optional<int> App::Start() {
         engine::Log::Error(clash);
         return 2;
     }
+    // SQLite cannot open a store under a longer path: said now rather than as an empty game.
+    if (std::error_code error; std::filesystem::absolute(saveFolder, error).string().size() >
+                               engine::PreferenceStore::MaxFolderPathBytes) {
+        engine::Log::Error("huntfield: the save folder " + engine::QuoteToken(saveFolder.string(), 80) +
+                           " has too long a path to hold the save (at most " +
+                           std::to_string(engine::PreferenceStore::MaxFolderPathBytes) + " bytes)");
+        return _options.dataDir.empty() ? 1 : 2;
+    }
     // Checked again as each file is written: a link or mount may lead into the save by then.
     _outputRules.forbiddenFolders = {saveFolder};
 

@@ -34,12 +34,10 @@ constexpr int JournalSizeLimit = 256 * 1024;
 constexpr std::string_view CreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
+// A path for a message, in double quotes, with control bytes (a newline among them) escaped so
+// that it cannot forge another line.
 std::string Quoted(const fs::path& path) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + std::string.
-    std::string quoted(1, '"');
-    quoted += path.string();
-    quoted += '"';
-    return quoted;
+    return QuoteToken(path.string(), 4096);
 }
 
 // Why a file could not be used, and whether that makes it damaged (moved aside) or merely
@@ -281,13 +279,39 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     return std::nullopt;
 }
 
+// A new private folder (mode 0700) in the temporary folder, else in the save folder, else in /tmp;
+// says why when the one asked for ($TMPDIR) cannot be used.
+std::optional<fs::path> MakePrivateFolder(const fs::path& saveFolder) {
+    std::error_code tempError;
+    const fs::path temporary = fs::temp_directory_path(tempError);
+    std::vector<fs::path> candidates;
+    if (!tempError) candidates.push_back(temporary);
+    candidates.push_back(saveFolder);
+    candidates.push_back("/tmp");
+    std::string refused;
+    if (tempError) {
+        const char* variable = std::getenv("TMPDIR");
+        refused = QuoteToken(variable ? variable : "", 256) + " (" + tempError.message() + ")";
+    }
+    for (const fs::path& candidate : candidates) {
+        std::string pattern = (candidate / "huntfield-prefs-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            if (!refused.empty())
+                Log::Warning("Preference store: the temporary folder " + refused +
+                             " cannot be used; reading the store in " + Quoted(candidate) + " instead");
+            return fs::path(pattern);
+        }
+        if (refused.empty()) refused = Quoted(candidate) + " (" + std::system_category().message(errno) + ")";
+    }
+    return std::nullopt;
+}
+
 // Reads a store that cannot be written from a private copy of it and its journal (SQLite cannot
 // read a journalled file without writing beside it), so that the file itself is not touched.
 std::optional<LoadProblem> LoadCopy(const fs::path& file, Values& values) {
-    std::string pattern = (fs::temp_directory_path() / "huntfield-prefs-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return LoadProblem{false, "no temporary folder to read it: " + std::system_category().message(errno)};
-    const fs::path folder = pattern;
+    const std::optional<fs::path> made = MakePrivateFolder(file.parent_path());
+    if (!made) return LoadProblem{false, "no temporary folder to read it in"};
+    const fs::path& folder = *made;
     const fs::path copy = folder / file.filename();
     std::error_code error;
     for (const std::string suffix : {"", "-wal"}) {

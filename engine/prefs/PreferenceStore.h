@@ -45,6 +45,9 @@ class PreferenceStore {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
     static constexpr std::chrono::milliseconds DefaultLockWait{2000};
+    /// The longest absolute save folder path whose store SQLite can open (its limit is 512 bytes for
+    /// the journal's whole path).
+    static constexpr size_t MaxFolderPathBytes = 480;
 
     PreferenceStore();
     ~PreferenceStore();  // NOLINT(bugprone-exception-escape): see the definition

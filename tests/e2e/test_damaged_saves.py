@@ -27,10 +27,10 @@ class DamagedSaveTest(unittest.TestCase):
         os.mkdir(self.save)
         self.store = os.path.join(self.save, "prefs.sqlite3")
 
-    def play(self, status=0):
+    def play(self, status=0, env=None):
         """Runs the game headless on the save folder; returns (log lines, saved state at exit)."""
         state = os.path.join(self.dir, "state.json")
-        environment = program_environment(os.path.join(self.dir, "xdg"))
+        environment = program_environment(os.path.join(self.dir, "xdg"), env)
         result = subprocess.run([BINARY, "--headless", "--verbose", "--frames", str(FRAMES), "--data-dir", self.save,
                                  "--state-out", state], capture_output=True, text=True, timeout=60,
                                 env=environment)
@@ -110,6 +110,18 @@ class DamagedSaveTest(unittest.TestCase):
             self.assertEqual(state[key]["value"], value, key)
         with open(self.store, "rb") as f:
             self.assertEqual(f.read(), saved_bytes)
+
+    def test_a_read_only_file_is_read_when_the_temporary_folder_is_missing(self):
+        write_store(self.store, SAVED)
+        os.chmod(self.store, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        os.chmod(self.save, 0o555)  # nothing can be made beside it either (but by root)
+        self.addCleanup(os.chmod, self.save, 0o755)
+        missing = os.path.join(self.dir, "no-such-folder")
+        output, state = self.play(status=1, env={"TMPDIR": missing})
+        self.assertIn(f'Preference store: the temporary folder "{missing}" (No such file or directory) cannot be used; '
+                      'reading the store in', output)
+        for key, (kind, value) in SAVED.items():
+            self.assertEqual(state[key]["value"], value, key)
 
     def test_a_read_only_damaged_file_is_still_kept_aside(self):
         with open(self.store, "wb") as f:

@@ -99,6 +99,24 @@ class CommandLineTest(ProgramTest):
                 self.assertRegex(result.stderr, r"^huntfield: [^\n]+; see --help\n$")
                 self.assertEqual(result.stdout, "")
 
+    def test_a_save_folder_path_too_long_for_the_store_is_refused_before_the_first_scene(self):
+        folder = os.path.join(self.dir, *["d" * 200] * 3)
+        result = self.run_binary("--headless", "--verbose", "--frames", "3", "--data-dir", folder)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn("has too long a path to hold the save (at most 480 bytes)", result.stderr)
+        self.assertNotIn("started", result.stderr)
+        self.assertFalse(os.path.exists(folder))
+
+    def test_a_line_break_in_a_path_cannot_forge_a_console_line(self):
+        folder = self.path("save\nhuntfield: forged")
+        for args in [["--data-dir", folder, "--state-out", os.path.join(folder, "x.json")],
+                     ["--data-dir", self.path("save"), "--log", self.path("no\nfolder/log.txt")]]:
+            with self.subTest(args=args):
+                result = self.run_binary("--headless", "--frames", "3", *args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn("\\n", result.stderr)
+
     def test_headless_screenshot_draws_the_loading_screen(self):
         shot = self.path("shot.png")
         result = self.run_binary("--headless", "--frames", "10", "--screenshot", shot, "--screenshot-frame", "0")
