@@ -61,8 +61,10 @@ public:
     /// Closes any open file, creates the folder if needed and loads `prefs.sqlite3` from it
     /// (creating it on first use, writable by its owner whatever the umask). A damaged or
     /// foreign file is moved aside to `prefs.sqlite3.damaged-<UTC timestamp>` with one error
-    /// line and a fresh store starts (from the file's values when only foreign schema objects
-    /// were wrong); a journal that is not a regular file is moved aside the same way. An intact
+    /// line and a fresh store starts from every row of it that reads, built whole beside it
+    /// before it takes the file's place; a journal that is not a regular file, or that does not
+    /// fit a sound file, is moved aside the same way. A store with several names (hard links) is
+    /// read like one that cannot be written. An intact
     /// file that cannot be written is read, left in place and reported, and the store stays in
     /// memory. An unwritable folder without a store gives an error line and an empty in-memory
     /// store. A file another process has open is waited for up to `lockWait`; then it is left

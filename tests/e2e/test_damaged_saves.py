@@ -86,6 +86,28 @@ class DamagedSaveTest(unittest.TestCase):
                     self.assertEqual(f.read(), damaged_bytes, "the damaged copy is byte for byte the file")
                 self.assert_fresh_store_saves(state)
 
+    def test_rows_another_tool_broke_cost_only_those_rows(self):
+        cases = [("UPDATE prefs SET value = 'lots' WHERE key = 'Money'", "Money"),
+                 ("UPDATE prefs SET value = 1 WHERE key = 'MusicVolume'", "MusicVolume"),
+                 ("UPDATE prefs SET type = 7 WHERE key = 'Meat'", "Meat"),
+                 ("ALTER TABLE prefs ADD COLUMN note TEXT", None)]
+        for sql, broken in cases:
+            with self.subTest(sql=sql):
+                for path in glob.glob(self.store + "*"):
+                    os.remove(path)
+                write_store(self.store, SAVED)
+                db = sqlite3.connect(self.store)
+                db.execute(sql)
+                db.commit()
+                db.close()
+                output, state = self.play()
+                self.assert_moved_aside(output, r".*")
+                self.assertRegex(output, r"started a fresh store with the \d+ values it held")
+                for key, (kind, value) in SAVED.items():
+                    if key != broken:
+                        self.assertEqual(state[key]["value"], value, key)
+                self.assertEqual(read_store(self.store)["Chicken"], (INT, 1))
+
     def test_a_folder_in_place_of_the_file_is_moved_aside_with_its_contents(self):
         os.mkdir(self.store)
         with open(os.path.join(self.store, "keep.txt"), "w") as f:

@@ -88,6 +88,34 @@ class SmallDiskTest(ProgramTest):
         self.assertEqual(state_values(state)["Meat"], saved.get("Meat", 0))
 
 
+class NoFreeInodeTest(ProgramTest):
+    """A save folder on a file system with no free inode left (a tmpfs, which needs root): the store
+    cannot make its journal, and is read as a read-only one is."""
+
+    def test_the_saved_values_are_read_when_no_journal_can_be_made(self):
+        disk = self.path("disk")
+        os.mkdir(disk)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m,nr_inodes=64", "tmpfs", disk],
+                                 capture_output=True) if os.geteuid() == 0 else None
+        if not mounted or mounted.returncode != 0:
+            self.skipTest("mounting a small tmpfs needs root")
+        self.addCleanup(subprocess.run, ["umount", disk])
+        save = os.path.join(disk, "save")
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
+        for n in range(1000):
+            try:
+                open(os.path.join(disk, f"filler{n}"), "w").close()
+            except OSError:
+                break
+        state = self.path("state.json")
+        result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out", state)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("its values are read, and the changes of this run are kept in memory only", result.stderr)
+        self.assertEqual(state_values(state)["Money"], 250)
+        self.assertNotIn("AppFirstLaunch", result.stderr)
+        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Money"], 250)
+
+
 class TwoProcessesTest(ProgramTest):
     """Two runs started at the same moment on one save folder. Neither reaches its frame limit by itself, so
     the winner holds the save until the loser has answered; only then is the winner stopped by a
