@@ -126,7 +126,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--dump-objects", dumpObjects, "At exit, write the live object tree as JSON to FILE")
         ->type_name("FILE")
         ->check(NotEmpty());
-    cli.add_flag("--stats", options.stats, "At exit, print the frame count and frame-time statistics");
+    cli.add_flag("--stats", options.stats,
+                 "At exit, print the frame count, frame-time and resident-memory statistics");
     cli.add_option("--log", logFile, "Also write every log line to FILE")
         ->type_name("FILE")
         ->check(NotEmpty());
