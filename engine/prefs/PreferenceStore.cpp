@@ -393,10 +393,10 @@ std::optional<LoadProblem> LoadCopy(const fs::path& file, Values& values, bool w
     return problem;
 }
 
-// Moves a damaged database (and its journal, which belongs to it) out of the way; returns the
-// new name, or the error.
-std::pair<fs::path, std::error_code> MoveAside(const fs::path& file) {
-    const std::string base = file.string() + ".damaged-" + UtcStamp();
+// Moves a damaged database (and its journal, which belongs to it) out of the way, to
+// `<file>.<why>-<UTC stamp>`; returns the new name, or the error.
+std::pair<fs::path, std::error_code> MoveAside(const fs::path& file, std::string_view why = "damaged") {
+    const std::string base = file.string() + "." + std::string(why) + "-" + UtcStamp();
     std::error_code error;
     fs::path target = base;
     for (int n = 2; fs::exists(target, error); ++n)
@@ -463,6 +463,13 @@ std::string SaveFolderProblem(const fs::path& folder) {
     if (access(folder.c_str(), W_OK | X_OK) != 0)
         return std::error_code(errno, std::generic_category()).message();
     return {};
+}
+
+// The device and inode of the file at the path, or nullopt when there is none.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileIdentity(const fs::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return std::nullopt;
+    return std::pair<std::uint64_t, std::uint64_t>(info.st_dev, info.st_ino);
 }
 
 // Why a store with more than one name (hard links from another save folder) is not written: a
@@ -708,8 +715,72 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
     }
     _db = std::move(db);
     _filePath = file;
+    _fileIdentity = FileIdentity(file);
     // A journal left by a killed run is folded into the file now rather than kept on the disk.
     _db->CheckpointAndTruncate();
+    return true;
+}
+
+bool PreferenceStore::FileIsAtItsPath() const {
+    return _fileIdentity && FileIdentity(_filePath) == _fileIdentity;
+}
+
+bool PreferenceStore::WriteWholeStateAtPath() {
+    const fs::path file = _filePath;
+    if (_db) {
+        // The open file is no longer the one at the path: closing it must neither fold its
+        // journal into it nor remove a journal by that name.
+        sqlite3_db_config(_db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        _db.reset();
+    }
+    std::string problem = SaveFolderProblem(file.parent_path());
+    fs::path replaced;
+    if (problem.empty()) {
+        struct stat info {};
+        std::error_code error;
+        if (lstat(file.c_str(), &info) == 0) {
+            // Another file put there (an old backup) is kept, not overwritten.
+            std::tie(replaced, error) = MoveAside(file, "replaced");
+        } else {
+            // The journal of the file that went: it must not be read into the new one.
+            fs::remove(file.string() + "-wal", error);
+            fs::remove(file.string() + "-shm", error);
+            error.clear();
+        }
+        if (error) problem = error.message();
+    }
+    if (problem.empty()) problem = BuildRescuedStore(file, _values);
+    if (problem.empty()) {
+        std::error_code renamed;
+        fs::rename(file.string() + ".rescued", file, renamed);
+        if (renamed) problem = renamed.message();
+    }
+    auto db = std::make_unique<PreferenceDatabase>();
+    Values written;
+    if (problem.empty()) {
+        if (auto loadProblem = Load(*db, file, written)) problem = loadProblem->reason;
+    }
+    const bool firstTime = !_fileReplaced;
+    _fileReplaced = true;
+    if (!problem.empty()) {
+        _saveProblem = Quoted(file) +
+                       " was deleted or replaced while the game ran, and the game's state could not "
+                       "be written there again (" +
+                       problem + ")";
+        _lostWrites = true;
+        if (firstTime) Log::Error("Preference store: " + _saveProblem);
+        return false;
+    }
+    _db = std::move(db);
+    _fileIdentity = FileIdentity(file);
+    _pending.clear();
+    _deleteAllPending = false;
+    if (firstTime)
+        Log::Error(
+            "Preference store: " + Quoted(file) +
+            " was deleted or replaced while the game ran; wrote the whole state of the game to a new store "
+            "there" +
+            (replaced.empty() ? "" : " and kept the file found there as " + Quoted(replaced)));
     return true;
 }
 
@@ -721,11 +792,16 @@ void PreferenceStore::StartInMemory() {
     _saveProblem.clear();
     _lostWrites = false;
     _inUse = false;
+    _fileReplaced = false;
 }
 
 void PreferenceStore::Close() {
+    // A file deleted or replaced after the last commit still gets the whole state; after a
+    // failed attempt, one more try.
+    if ((_db && !FileIsAtItsPath()) || (!_db && _fileReplaced && !_filePath.empty())) WriteWholeStateAtPath();
     if (!_db) {
         CommitFrame();
+        _filePath.clear();
         return;
     }
     CommitFrame();
@@ -739,6 +815,7 @@ void PreferenceStore::Close() {
         Log::Warning("Preference store: checkpoint of " + Quoted(_filePath) + " failed: " + _db->Error());
     _db.reset();
     _filePath.clear();
+    _fileIdentity.reset();
 }
 
 std::string PreferenceStore::UnsavedReason() const {
@@ -817,6 +894,9 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::CommitFrame() {
     if (!HasPendingWrites()) return;
+    // The file this store writes must still be the one at its path: one deleted, or replaced by
+    // an old copy, would take this run's progress with it.
+    if (_db && !FileIsAtItsPath() && WriteWholeStateAtPath()) return;
     if (!_db) {
         // Writes the store could have saved, had its file opened, are lost with the run.
         if (!_saveProblem.empty()) _lostWrites = true;

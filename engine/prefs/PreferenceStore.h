@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -111,6 +112,11 @@ public:
 private:
     void Set(std::string_view key, PreferenceValue value);
     void StartInMemory();
+    /// Whether the file open is still the one at its path (same device and inode).
+    bool FileIsAtItsPath() const;
+    /// Writes every value to a new store at the path, after the file there was deleted or
+    /// replaced; says so once. False (and the run's writes count as lost) when it cannot.
+    bool WriteWholeStateAtPath();
     // Writes the pending changes in one transaction; returns SQLITE_OK or the failure's code.
     int WritePending();
 
@@ -129,6 +135,10 @@ private:
     std::string _saveProblem;
     bool _lostWrites = false;
     bool _inUse = false;
+    // The open file's device and inode, compared with the path's at every commit.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> _fileIdentity;
+    // The file was found deleted or replaced during this run (said once).
+    bool _fileReplaced = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,33 @@ def read_rows(path):
         db.close()
 
 
+class RunningProgramTest(ProgramTest):
+    """Runs that play until stopped by a signal, so that a test acts while the game runs."""
+
+    def saved(self, save):
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
+
+    def start(self, save, *args):
+        log = self.path("progress.log")
+        if os.path.exists(log):
+            os.remove(log)
+        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "100000000", "--data-dir",
+                                    save, "--log", log, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   text=True, env=program_environment(self.path("xdg")))
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        while process.poll() is None:
+            with open(log) if os.path.exists(log) else open(os.devnull) as f:
+                if "first game frame" in f.read():
+                    break
+            time.sleep(0.05)
+        return process
+
+    def stop(self, process):
+        process.send_signal(signal.SIGTERM)
+        _, errors = process.communicate(timeout=120)
+        return process.returncode, errors
+
+
 class SmallDiskTest(ProgramTest):
     """A save folder on a file system of 1 MiB (a tmpfs, which needs root)."""
 
@@ -86,6 +113,38 @@ class SmallDiskTest(ProgramTest):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(state_values(state)["Money"], saved.get("Money", 0))
         self.assertEqual(state_values(state)["Meat"], saved.get("Meat", 0))
+
+
+class SaveWatchedTest(RunningProgramTest):
+    """The save deleted, its folder removed or the store replaced by an old backup while the game
+    runs: the run writes its whole state to a new store at the path, says so once, and the next run
+    starts from it."""
+
+    def test_a_save_taken_away_during_the_run_is_written_again(self):
+        for name in ["folder removed", "store deleted", "old backup put back"]:
+            with self.subTest(case=name):
+                save = self.path(f"save-{name}")
+                state = self.path("state.json")
+                store = os.path.join(save, "prefs.sqlite3")
+                self.saved(save)
+                backup = self.path("backup.sqlite3")
+                shutil.copy(store, backup)
+                process = self.start(save, "--autoplay", "--state-out", state)
+                if name == "folder removed":
+                    shutil.rmtree(save)
+                elif name == "store deleted":
+                    os.remove(store)
+                else:
+                    shutil.copy(backup, store + ".new")
+                    os.replace(store + ".new", store)
+                status, errors = self.stop(process)
+                self.assertEqual(status, 128 + signal.SIGTERM, errors)
+                lines = [line for line in errors.splitlines() if "was deleted or replaced while the game ran" in line]
+                self.assertEqual(len(lines), 1, errors)
+                self.assertIn("wrote the whole state of the game to a new store there", lines[0])
+                self.assertEqual(read_rows(store), state_values(state))
+                self.assertEqual(read_rows(store)["Money"], state_values(state)["Money"])
+                self.assertNotIn("the last progress could not be saved", errors)
 
 
 class NoFreeInodeTest(ProgramTest):
@@ -266,34 +325,11 @@ class ExitFilesTest(ProgramTest):
                 self.assertEqual([name for name in os.listdir(self.dir) if ".tmp-" in name], [])
 
 
-class OutputFileTest(ProgramTest):
+class OutputFileTest(RunningProgramTest):
     """Every file the program writes goes the same way: a temporary file made beside it that nothing
     waiting at its name can redirect, the folder checked again at the moment of writing, pipes and
     devices written in place and never replaced, no two outputs on one file, no blocking open, and a
     log that could not be written reported at exit."""
-
-    def saved(self, save):
-        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
-
-    def start(self, save, *args):
-        log = self.path("progress.log")
-        if os.path.exists(log):
-            os.remove(log)
-        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "100000000", "--data-dir",
-                                    save, "--log", log, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                   text=True, env=program_environment(self.path("xdg")))
-        self.addCleanup(lambda: process.poll() is None and process.kill())
-        while process.poll() is None:
-            with open(log) if os.path.exists(log) else open(os.devnull) as f:
-                if "first game frame" in f.read():
-                    break
-            time.sleep(0.05)
-        return process
-
-    def stop(self, process):
-        process.send_signal(signal.SIGTERM)
-        _, errors = process.communicate(timeout=120)
-        return process.returncode, errors
 
     def test_an_output_whose_road_leads_into_the_save_only_later_is_refused_when_written(self):
         save = self.path("save")

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string_view>
@@ -728,6 +729,77 @@ TEST_F(PreferenceStoreTest, AStoreWithAnotherNameIsReadAndNotWritten) {
     fs::remove(elsewhere / "prefs.sqlite3");
     ASSERT_TRUE(store.Open(_folder.Path()));
     EXPECT_EQ(store.GetInt("Money"), 250);
+}
+
+// The save deleted, its folder removed, or the file replaced by an old copy while the game runs:
+// the next commit (or the close) writes the whole state to a new store at the path, says so once.
+TEST_F(PreferenceStoreTest, AStoreDeletedOrReplacedWhileOpenGetsTheWholeStateAgain) {
+    const fs::path backup = _folder.Path() / "backup.sqlite3";
+    const fs::path save = _folder.Path() / "save";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool commitAfter;
+    };
+    const Case cases[] = {
+        {"file deleted", [&] { fs::remove(save / "prefs.sqlite3"); }, true},
+        {"folder removed", [&] { fs::remove_all(save); }, true},
+        {"replaced by an old copy",
+         [&] { fs::copy_file(backup, save / "prefs.sqlite3", fs::copy_options::overwrite_existing); }, true},
+        {"deleted after the last commit", [&] { fs::remove_all(save); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(save);
+        SaveMoney(save, 10);
+        fs::copy_file(save / "prefs.sqlite3", backup, fs::copy_options::overwrite_existing);
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(save));
+        store.SetInt("Money", 250);
+        store.SetString("Rifle", "Optic");
+        store.CommitFrame();
+        c.change();
+        if (c.commitAfter) {
+            store.SetInt("Meat", 6);
+            store.CommitFrame();
+            // A second change of the path is handled the same way, without another line.
+            fs::remove(save / "prefs.sqlite3");
+            store.SetInt("Meat", 7);
+            store.CommitFrame();
+        }
+        store.Close();
+        EXPECT_EQ(store.UnsavedReason(), "");
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Lines()[0].text.find(Quoted(save / "prefs.sqlite3") +
+                                           " was deleted or replaced while the game ran"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        PreferenceStore reopened;
+        ASSERT_TRUE(reopened.Open(save));
+        EXPECT_EQ(reopened.GetInt("Money"), 250);
+        EXPECT_EQ(reopened.GetString("Rifle"), "Optic");
+        if (c.commitAfter) {
+            EXPECT_EQ(reopened.GetInt("Meat"), 7);
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenAgainAtItsPathIsReportedAtClose) {
+    const fs::path save = _folder.Path() / "save";
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(save));
+    store.SetInt("Money", 250);
+    store.CommitFrame();
+    fs::remove_all(save);
+    WriteFile(save, "a file where the folder was");
+    store.SetInt("Money", 300);
+    store.CommitFrame();
+    store.Close();
+    EXPECT_NE(store.UnsavedReason().find("could not be written there again"), std::string::npos)
+        << store.UnsavedReason();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 // An intact store that cannot be written still holds the progress: it is read, reported, and left
