@@ -150,6 +150,28 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
+// The value of a row (key, type, value) when it is one of its type: an int in range, a float
+// (NULL for NaN, which SQLite cannot hold) or text; nullopt for anything else.
+std::optional<PreferenceValue> ValueOfRow(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+    const int valueType = sqlite3_column_type(row, 2);
+    if (type == static_cast<int>(PreferenceType::Int) && valueType == SQLITE_INTEGER) {
+        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        if (number < std::numeric_limits<std::int32_t>::min() ||
+            number > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (type == static_cast<int>(PreferenceType::Float) && valueType == SQLITE_NULL)
+        return std::numeric_limits<float>::quiet_NaN();
+    if (type == static_cast<int>(PreferenceType::Float) && valueType == SQLITE_FLOAT)
+        return static_cast<float>(sqlite3_column_double(row, 2));
+    if (type == static_cast<int>(PreferenceType::String) && valueType == SQLITE_TEXT)
+        return ColumnText(row, 2);
+    return std::nullopt;
+}
+
 // The rows of the prefs table that could not be read as a value of their type.
 struct UnreadableRows {
     int count = 0;
@@ -174,33 +196,10 @@ std::optional<LoadProblem> ReadRows(PreferenceDatabase& db, Values& values, Unre
             continue;
         }
         std::string key = ColumnText(row, 0);
-        const int valueType = sqlite3_column_type(row, 2);
-        const sqlite3_int64 type = sqlite3_column_int64(row, 1);
-        const bool typeIsInteger = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
-        const auto invalid = [&] { skip("invalid value under key " + QuoteToken(key)); };
-        if (!typeIsInteger) {
-            invalid();
-        } else if (type == static_cast<int>(PreferenceType::Int)) {
-            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-            if (valueType != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
-                number > std::numeric_limits<std::int32_t>::max())
-                invalid();
-            else
-                values.emplace(std::move(key), static_cast<std::int32_t>(number));
-        } else if (type == static_cast<int>(PreferenceType::Float)) {
-            // SQLite cannot hold a NaN: it is written as NULL.
-            if (valueType == SQLITE_NULL) {
-                values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-            } else if (valueType == SQLITE_FLOAT) {
-                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
-            } else {
-                invalid();
-            }
-        } else if (type == static_cast<int>(PreferenceType::String) && valueType == SQLITE_TEXT) {
-            values.emplace(std::move(key), ColumnText(row, 2));
-        } else {
-            invalid();
-        }
+        if (std::optional<PreferenceValue> value = ValueOfRow(row))
+            values.emplace(std::move(key), std::move(*value));
+        else
+            skip("invalid value under key " + QuoteToken(key));
     }
     if (code != SQLITE_DONE) return db.Problem(code);
     return std::nullopt;
