@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -44,6 +45,18 @@ bool IsAnotherNameOfAnEntry(const fs::path& path, const fs::path& folder) {
     return false;
 }
 
+// Whether a folder of the path (its parent, or any folder above) is the save folder itself by
+// device and inode: reached through a bind mount, say, rather than by its name.
+bool IsInsideByIdentity(const fs::path& path, const fs::path& folder) {
+    const std::optional<engine::FileIdentity> saveFolder = engine::IdentityOf(folder);
+    if (!saveFolder) return false;
+    for (fs::path above = path.parent_path(); !above.empty(); above = above.parent_path()) {
+        if (engine::IdentityOf(above) == saveFolder) return true;
+        if (above == above.parent_path()) break;
+    }
+    return false;
+}
+
 // Whether two paths name one file that writing would overwrite: the same path once resolved, or
 // the same file by another name. A character device (/dev/null, a terminal) takes both.
 bool IsOneFile(const fs::path& first, const fs::path& second) {
@@ -71,7 +84,8 @@ std::string SaveFolderOutputClash(const AppOptions& options, const fs::path& sav
     for (const auto& [flag, path] : outputs) {
         if (path->empty()) continue;
         const fs::path target = Resolved(*path);
-        if (target == folder || IsInside(target, folder) || IsAnotherNameOfAnEntry(*path, folder))
+        if (target == folder || IsInside(target, folder) || IsInsideByIdentity(target, folder) ||
+            IsAnotherNameOfAnEntry(*path, folder))
             return std::string("huntfield: ") + flag + " " + Quoted(*path) +
                    " is a file of the save folder " + Quoted(saveFolder) + "; write it somewhere else";
     }

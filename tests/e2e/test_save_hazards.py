@@ -355,12 +355,22 @@ class OutputFileTest(RunningProgramTest):
         if not mounted or mounted.returncode != 0:
             self.skipTest("a bind mount needs root")
         self.addCleanup(subprocess.run, ["umount", mount])
-        # A first run: the store does not exist yet when the flags are checked.
-        result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out",
-                                 os.path.join(mount, "prefs.sqlite3"))
-        self.assertEqual(result.returncode, 1, result.stderr)
-        self.assertIn("cannot write the file: it is in the save folder", result.stderr)
-        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Main"], 1)
+        # Refused at the start, by the folder's identity: a path through the mount names no file there.
+        target = os.path.join(mount, "prefs.sqlite3")
+        result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out", target)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn(f'--state-out "{target}" is a file of the save folder', result.stderr)
+        # A mount made after the start is caught when the file is written.
+        self.saved(save)
+        later = self.path("later")
+        os.mkdir(later)
+        process = self.start(save, "--state-out", os.path.join(later, "prefs.sqlite3"))
+        subprocess.run(["mount", "--bind", save, later], check=True)
+        self.addCleanup(subprocess.run, ["umount", later])
+        status, errors = self.stop(process)
+        self.assertEqual(status, 128 + signal.SIGTERM, errors)
+        self.assertIn("cannot write the file: it is in the save folder", errors)
+        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Money"], 250)
 
     def test_nothing_waiting_at_a_temporary_name_is_written_through(self):
         save = self.path("save")
