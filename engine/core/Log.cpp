@@ -71,8 +71,8 @@ void Log::Write(LogLevel level, std::string_view raw) {
         // On the console an error names the program, whichever part of it reports the error.
         constexpr std::string_view Program = "huntfield: ";
         const bool named = level != LogLevel::Error || text.substr(0, Program.size()) == Program;
-        if (!platform::WriteLogLine(level, named ? text : std::string(Program) + std::string(text)))
-            state.consoleFailed = true;
+        const std::string line = named ? std::string() : std::string(Program) + std::string(text);
+        if (!platform::WriteLogLine(level, named ? text : std::string_view(line))) state.consoleFailed = true;
     }
     // A snapshot, so that a sink may add or remove sinks.
     const std::vector<SinkEntry> sinks = state.sinks;
