@@ -34,6 +34,10 @@ set(HUNTFIELD_WEB_TEST_EXCLUDED
     PreferenceStoreTest.WritesReachTheFileOnlyAtCommit
     PreferenceStoreTest.AStoreInUseByAnotherProcess*
     PreferenceStoreTest.AnIntactReadOnlyStore*
+    PreferenceStoreTest.AJournalOfAnotherDatabase*
+    PreferenceStoreTest.AKillAtTheRescue*
+    # Hard links: the browser's file system has none.
+    PreferenceStoreTest.AStoreWithAnotherName*
     # setrlimit(): a file size limit stands in for a full disk.
     PreferenceStoreTest.FailedCommitIsLoggedOnce*
     PreferenceStoreTest.WritesLostAtClose*
