@@ -772,8 +772,11 @@ bool PreferenceStore::WriteWholeStateAtPath() {
     }
     _db = std::move(db);
     _fileIdentity = FileIdentity(file);
+    // Every value is in the new store: nothing of this run is lost, even after a failed try.
     _pending.clear();
     _deleteAllPending = false;
+    _saveProblem.clear();
+    _lostWrites = false;
     if (firstTime)
         Log::Error(
             "Preference store: " + Quoted(file) +

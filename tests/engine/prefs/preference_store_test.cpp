@@ -785,21 +785,37 @@ TEST_F(PreferenceStoreTest, AStoreDeletedOrReplacedWhileOpenGetsTheWholeStateAga
     }
 }
 
-TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenAgainAtItsPathIsReportedAtClose) {
-    const fs::path save = _folder.Path() / "save";
-    LogCapture log;
-    PreferenceStore store;
-    ASSERT_TRUE(store.Open(save));
-    store.SetInt("Money", 250);
-    store.CommitFrame();
-    fs::remove_all(save);
-    WriteFile(save, "a file where the folder was");
-    store.SetInt("Money", 300);
-    store.CommitFrame();
-    store.Close();
-    EXPECT_NE(store.UnsavedReason().find("could not be written there again"), std::string::npos)
-        << store.UnsavedReason();
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+// When the path cannot take a new store, the run says so once and its writes count as lost; the
+// close tries once more, and a path free again by then gets every value.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenAgainAtItsPathIsReportedUnlessTheCloseCan) {
+    for (const bool freedBeforeClose : {false, true}) {
+        SCOPED_TRACE(freedBeforeClose ? "the path free again at the close" : "the path still blocked");
+        const fs::path save = _folder.Path() / "save";
+        fs::remove_all(save);
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(save));
+        store.SetInt("Money", 250);
+        store.CommitFrame();
+        fs::remove_all(save);
+        WriteFile(save, "a file where the folder was");
+        store.SetInt("Money", 300);
+        store.CommitFrame();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        if (freedBeforeClose) fs::remove(save);
+        store.Close();
+        if (freedBeforeClose) {
+            EXPECT_EQ(store.UnsavedReason(), "");
+            PreferenceStore reopened;
+            ASSERT_TRUE(reopened.Open(save));
+            EXPECT_EQ(reopened.GetInt("Money"), 300);
+        } else {
+            EXPECT_NE(store.UnsavedReason().find("could not be written there again"), std::string::npos)
+                << store.UnsavedReason();
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        fs::remove_all(save);
+    }
 }
 
 // An intact store that cannot be written still holds the progress: it is read, reported, and left
