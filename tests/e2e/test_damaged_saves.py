@@ -5,12 +5,14 @@ one is read where it is (the run then says at exit, with status 1, that it could
 import glob
 import json
 import os
+import random
 import re
 import shutil
 import sqlite3
 import stat
 import subprocess
 import tempfile
+import time
 import unittest
 
 from e2e_support import BINARY, FLOAT, INT, STRING, guard_digest, program_environment, read_store, write_store
@@ -107,6 +109,30 @@ class DamagedSaveTest(unittest.TestCase):
                     if key != broken:
                         self.assertEqual(state[key]["value"], value, key)
                 self.assertEqual(read_store(self.store)["Chicken"], (INT, 1))
+
+    def test_a_kill_at_any_moment_of_a_rescue_loses_no_value(self):
+        # Whenever the kill lands (before, during or after the rescue of a store another tool added
+        # a table to), the next run starts from the saved values: the invariant holds for every
+        # moment.
+        environment = program_environment(os.path.join(self.dir, "xdg"))
+        moments = random.Random(29)
+        for kill in range(40):
+            for path in glob.glob(self.store + "*"):
+                os.remove(path)
+            write_store(self.store, SAVED)
+            db = sqlite3.connect(self.store)
+            db.execute("CREATE TABLE extra (x)")
+            db.commit()
+            db.close()
+            process = subprocess.Popen([BINARY, "--headless", "--frames", "100000000", "--data-dir", self.save],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
+            time.sleep(moments.uniform(0, 0.08))
+            process.kill()
+            process.wait(timeout=60)
+            with self.subTest(kill=kill):
+                _, state = self.play()
+                self.assertEqual(state["Money"]["value"], 250)
+                self.assertEqual(state["Chicken"]["value"], 1)
 
     def test_a_folder_in_place_of_the_file_is_moved_aside_with_its_contents(self):
         os.mkdir(self.store)
