@@ -36,8 +36,11 @@ set(HUNTFIELD_WEB_TEST_EXCLUDED
     PreferenceStoreTest.AnIntactReadOnlyStore*
     PreferenceStoreTest.AJournalOfAnotherDatabase*
     PreferenceStoreTest.AKillAtTheRescue*
-    # Hard links: the browser's file system has none.
+    # Hard links, FIFOs and the devices /dev/full: the browser's file system has none.
     PreferenceStoreTest.AStoreWithAnotherName*
+    OutputFileTest.AForbiddenFolder*
+    OutputFileTest.APipeOrDevice*
+    OutputFileTest.AStreamTruncates*
     # setrlimit(): a file size limit stands in for a full disk.
     PreferenceStoreTest.FailedCommitIsLoggedOnce*
     PreferenceStoreTest.WritesLostAtClose*
