@@ -78,18 +78,33 @@ int App::Run(std::unique_ptr<App> program) {
 
 std::optional<int> App::Start() {
     _started = std::chrono::steady_clock::now();
+    // First: a stop signal from here on is a normal stop, and a write to a closed pipe fails
+    // instead of killing the run. Before the window opens, so that SDL keeps these handlers.
+    _stopSignals = std::make_unique<StopSignals>();
     const std::filesystem::path saveFolder =
         _options.dataDir.empty() ? engine::PreferenceStore::DefaultSaveFolder() : _options.dataDir;
     // Refused before any file is opened, the log's included.
-    if (const std::string clash = SaveFolderOutputClash(_options, saveFolder); !clash.empty()) {
+    for (const std::string& clash :
+         {SaveFolderOutputClash(_options, saveFolder), SharedPathClash(_options)}) {
+        if (clash.empty()) continue;
         engine::Log::Error(clash);
         return 2;
     }
+    // SQLite cannot open a store under a longer path: said now rather than as an empty game.
+    if (std::error_code error; std::filesystem::absolute(saveFolder, error).string().size() >
+                               engine::PreferenceStore::MaxFolderPathBytes) {
+        engine::Log::Error("huntfield: the save folder " + engine::QuoteToken(saveFolder.string(), 80) +
+                           " has too long a path to hold the save (at most " +
+                           std::to_string(engine::PreferenceStore::MaxFolderPathBytes) + " bytes)");
+        return _options.dataDir.empty() ? 1 : 2;
+    }
+    // Checked again as each file is written: a link or mount may lead into the save by then.
+    _outputRules.forbiddenFolders = {saveFolder};
 
     // Normal play keeps the console to warnings and errors; the log file gets every line.
     engine::Log::SetConsoleLevel(_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     try {
-        if (!_options.logFile.empty()) _logSink.emplace(_options.logFile);
+        if (!_options.logFile.empty()) _logSink.emplace(_options.logFile, _outputRules);
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
         return 2;
@@ -103,8 +118,6 @@ std::optional<int> App::Start() {
         return 2;
     }
 
-    // Before the window opens, so that SDL keeps these handlers instead of installing its own.
-    _stopSignals = std::make_unique<StopSignals>();
     _window = std::make_unique<engine::Window>();
     if (!OpenWindow(*_window)) return 2;
     const bool windowed = _window->IsOpen() && !_options.headless;
@@ -131,8 +144,8 @@ std::optional<int> App::Start() {
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.
         if (store.IsInUse()) {
-            engine::Log::Error("huntfield: the save in \"" + saveFolder.string() +
-                               "\" is in use by another huntfield; quit that one first");
+            engine::Log::Error("huntfield: the save in " + engine::QuoteToken(saveFolder.string(), 4096) +
+                               " is in use by another huntfield; quit that one first");
             return 1;
         }
         engine::SaveFolder::Set(world, saveFolder);
@@ -190,6 +203,13 @@ int App::Finish() {
         }
         engine::Log::Info("huntfield stopped after " + std::to_string(world.GetTime().FrameCount()) +
                           " frames");
+        if (_logSink && !_logSink->Failure().empty()) {
+            engine::Log::Error("huntfield: the log " + engine::QuoteToken(_options.logFile.string(), 4096) +
+                               " is incomplete: a line could not be written (" + _logSink->Failure() + ")");
+            if (exitCode == 0) exitCode = 1;
+        }
+        // Lines the console lost (its pipe closed) are a failed write like any other.
+        if (engine::Log::ConsoleFailed() && exitCode == 0) exitCode = 1;
         if (_options.stats) {
             std::cout << _stats.Report() << _memory.Report();
             if (_swapWait.Count() > 0) {
@@ -280,7 +300,7 @@ bool App::RunFrame() {
 
     auto* renderer = world.GetSystem<engine::Renderer>();
     if (renderer && !_options.screenshot.empty() && _frame == _options.screenshotFrame) {
-        if (renderer->Screenshot(_options.screenshot))
+        if (renderer->Screenshot(_options.screenshot, _outputRules))
             _screenshotWritten = true;
         else
             world.RequestQuit(1);
@@ -310,9 +330,10 @@ bool App::WriteExitFiles(engine::World& world) const {
             written = false;
         }
     };
-    if (!_options.dumpObjects.empty()) write([&] { WriteObjectDump(_options.dumpObjects, world); });
+    if (!_options.dumpObjects.empty())
+        write([&] { WriteObjectDump(_options.dumpObjects, world, _outputRules); });
     if (!_options.stateOut.empty())
-        write([&] { WriteStateFile(_options.stateOut, engine::Preferences::Of(world)); });
+        write([&] { WriteStateFile(_options.stateOut, engine::Preferences::Of(world), _outputRules); });
     return written;
 }
 

@@ -60,6 +60,8 @@ private:
     bool WriteExitFiles(engine::World& world) const;
 
     AppOptions _options;
+    /// Where the output files may not go (the save folder), for every file written.
+    engine::OutputRules _outputRules;
     FrameStats _stats;
     MemoryStats _memory;
     std::optional<FileLogSink> _logSink;

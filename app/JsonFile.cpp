@@ -1,11 +1,9 @@
 #include "app/JsonFile.h"
 
-#include <unistd.h>
-
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
+
+#include "engine/core/OutputFile.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -37,30 +35,12 @@ size_t SequenceLength(std::string_view text) {
     return length;
 }
 
-// A symbolic link at the output path is followed, so that the file it names is the one replaced.
-fs::path FinalTarget(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_symlink(path, error)) return path;
-    const fs::path resolved = fs::weakly_canonical(path, error);
-    return error ? path : resolved;
-}
-
 }  // namespace
 
-void WriteJsonFile(const fs::path& path, const engine::Value& value) {
-    const std::string text = value.Dump(true) + "\n";
-    const fs::path target = FinalTarget(path);
-    fs::path temporary = target;
-    temporary += ".tmp-" + std::to_string(getpid());
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    std::error_code error;
-    if (file) fs::rename(temporary, target, error);
-    if (!file || error) {
-        fs::remove(temporary, error);
-        throw std::runtime_error(path.string() + ": cannot write the file");
-    }
+void WriteJsonFile(const fs::path& path, const engine::Value& value, const engine::OutputRules& rules) {
+    if (const std::string error = engine::WriteOutputFile(path, value.Dump(true) + "\n", rules);
+        !error.empty())
+        throw std::runtime_error(path.string() + ": cannot write the file: " + error);
 }
 
 engine::Value JsonNumber(double number) {

@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/OutputFile.h"
 #include "engine/core/Value.h"
 
 namespace app {
 
-/// Writes the value as indented JSON to a temporary file beside `path` and renames it into place,
-/// so that the file is either the whole new text or what it was before. Throws
-/// std::runtime_error naming the file when it cannot.
-void WriteJsonFile(const std::filesystem::path& path, const engine::Value& value);
+/// Writes the value as indented JSON by engine::WriteOutputFile, so that the file is either the
+/// whole new text or what it was before. Throws std::runtime_error naming the file when it cannot.
+void WriteJsonFile(const std::filesystem::path& path, const engine::Value& value,
+                   const engine::OutputRules& rules = {});
 
 /// A finite number as itself; NaN and the infinities as the strings "NaN", "Infinity" and
 /// "-Infinity".

@@ -91,8 +91,9 @@ engine::Value DumpObjects(engine::World& world) {
     return roots;
 }
 
-void WriteObjectDump(const std::filesystem::path& path, engine::World& world) {
-    WriteJsonFile(path, DumpObjects(world));
+void WriteObjectDump(const std::filesystem::path& path, engine::World& world,
+                     const engine::OutputRules& rules) {
+    WriteJsonFile(path, DumpObjects(world), rules);
 }
 
 }  // namespace app

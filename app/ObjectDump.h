@@ -8,6 +8,7 @@
 // screen in the last frame; a drawn one adds "drawOrder", its place in that frame's draw order.
 #include <filesystem>
 
+#include "engine/core/OutputFile.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ namespace app {
 engine::Value DumpObjects(engine::World& world);
 /// The registered short name of the component's type, else its demangled C++ name.
 std::string ComponentTypeName(const engine::Component& component);
-void WriteObjectDump(const std::filesystem::path& path, engine::World& world);
+void WriteObjectDump(const std::filesystem::path& path, engine::World& world,
+                     const engine::OutputRules& rules);
 
 }  // namespace app

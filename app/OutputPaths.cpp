@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <iterator>
 #include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -41,6 +45,34 @@ bool IsAnotherNameOfAnEntry(const fs::path& path, const fs::path& folder) {
     return false;
 }
 
+// Whether a folder of the path (its parent, or any folder above) is the save folder itself by
+// device and inode: reached through a bind mount, say, rather than by its name.
+bool IsInsideByIdentity(const fs::path& path, const fs::path& folder) {
+    const std::optional<engine::FileIdentity> saveFolder = engine::IdentityOf(folder);
+    if (!saveFolder) return false;
+    for (fs::path above = path.parent_path(); !above.empty(); above = above.parent_path()) {
+        if (engine::IdentityOf(above) == saveFolder) return true;
+        if (above == above.parent_path()) break;
+    }
+    return false;
+}
+
+// Whether two paths name one file that writing would overwrite: the same path once resolved, or
+// the same file by another name. A character device (/dev/null, a terminal) takes both.
+bool IsOneFile(const fs::path& first, const fs::path& second) {
+    struct stat a {
+    }, b{};
+    const bool firstExists = stat(first.c_str(), &a) == 0, secondExists = stat(second.c_str(), &b) == 0;
+    if (firstExists && secondExists)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISCHR(a.st_mode);
+    return Resolved(first) == Resolved(second);
+}
+
+// A path for a message: in double quotes, with control bytes escaped so that it stays on its line.
+std::string Quoted(const fs::path& path) {
+    return engine::QuoteToken(path.string(), 4096);
+}
+
 }  // namespace
 
 std::string SaveFolderOutputClash(const AppOptions& options, const fs::path& saveFolder) {
@@ -52,9 +84,29 @@ std::string SaveFolderOutputClash(const AppOptions& options, const fs::path& sav
     for (const auto& [flag, path] : outputs) {
         if (path->empty()) continue;
         const fs::path target = Resolved(*path);
-        if (target == folder || IsInside(target, folder) || IsAnotherNameOfAnEntry(*path, folder))
-            return std::string("huntfield: ") + flag + " \"" + path->string() +
-                   "\" is a file of the save folder \"" + saveFolder.string() + "\"; write it somewhere else";
+        if (target == folder || IsInside(target, folder) || IsInsideByIdentity(target, folder) ||
+            IsAnotherNameOfAnEntry(*path, folder))
+            return std::string("huntfield: ") + flag + " " + Quoted(*path) +
+                   " is a file of the save folder " + Quoted(saveFolder) + "; write it somewhere else";
+    }
+    return {};
+}
+
+std::string SharedPathClash(const AppOptions& options) {
+    // --input is read before the log opens: a log at its path would cut the script first.
+    const std::pair<const char*, const fs::path*> files[] = {{"--input", &options.inputScript},
+                                                             {"--log", &options.logFile},
+                                                             {"--state-out", &options.stateOut},
+                                                             {"--dump-objects", &options.dumpObjects},
+                                                             {"--screenshot", &options.screenshot}};
+    for (size_t i = 0; i < std::size(files); ++i) {
+        for (size_t j = i + 1; j < std::size(files); ++j) {
+            const fs::path& first = *files[i].second;
+            const fs::path& second = *files[j].second;
+            if (first.empty() || second.empty() || !IsOneFile(first, second)) continue;
+            return std::string("huntfield: ") + files[i].first + " and " + files[j].first +
+                   " name one file " + Quoted(second) + "; give each its own";
+        }
     }
     return {};
 }

@@ -48,8 +48,9 @@ engine::Value StateOf(const engine::PreferenceStore& store) {
     return engine::Value(std::move(members));
 }
 
-void WriteStateFile(const std::filesystem::path& path, const engine::PreferenceStore& store) {
-    WriteJsonFile(path, StateOf(store));
+void WriteStateFile(const std::filesystem::path& path, const engine::PreferenceStore& store,
+                    const engine::OutputRules& rules) {
+    WriteJsonFile(path, StateOf(store), rules);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 
+#include "engine/core/OutputFile.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ namespace app {
 /// "keyBytes".
 engine::Value StateOf(const engine::PreferenceStore& store);
 /// Writes StateOf(store) to the file of --state-out.
-void WriteStateFile(const std::filesystem::path& path, const engine::PreferenceStore& store);
+void WriteStateFile(const std::filesystem::path& path, const engine::PreferenceStore& store,
+                    const engine::OutputRules& rules);
 
 }  // namespace app

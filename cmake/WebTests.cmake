@@ -34,6 +34,13 @@ set(HUNTFIELD_WEB_TEST_EXCLUDED
     PreferenceStoreTest.WritesReachTheFileOnlyAtCommit
     PreferenceStoreTest.AStoreInUseByAnotherProcess*
     PreferenceStoreTest.AnIntactReadOnlyStore*
+    PreferenceStoreTest.AJournalOfAnotherDatabase*
+    PreferenceStoreTest.AKillAtTheRescue*
+    # Hard links, FIFOs and the devices /dev/full: the browser's file system has none.
+    PreferenceStoreTest.AStoreWithAnotherName*
+    OutputFileTest.AForbiddenFolder*
+    OutputFileTest.APipeOrDevice*
+    OutputFileTest.AStreamTruncates*
     # setrlimit(): a file size limit stands in for a full disk.
     PreferenceStoreTest.FailedCommitIsLoggedOnce*
     PreferenceStoreTest.WritesLostAtClose*

@@ -19,6 +19,7 @@ struct LogState {
     bool console = true;
     LogLevel consoleLevel = LogLevel::Info;
     int errors = 0;
+    bool consoleFailed = false;
 };
 
 LogState& State() {
@@ -28,18 +29,12 @@ LogState& State() {
 
 }  // namespace
 
-namespace {
-
-/// `keepLayout` leaves newlines and tabs as they are (a message's own layout).
-std::string Escape(std::string_view text, bool keepLayout) {
+std::string EscapeControls(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        // Kept apart from the last branch: a newline or tab would otherwise meet the escapes.
-        if ((c == '\n' || c == '\t') && keepLayout) {  // NOLINT(bugprone-branch-clone)
-            out += c;
-        } else if (c == '\n') {
+        if (c == '\n') {
             out += "\\n";
         } else if (c == '\t') {
             out += "\\t";
@@ -55,12 +50,6 @@ std::string Escape(std::string_view text, bool keepLayout) {
     return out;
 }
 
-}  // namespace
-
-std::string EscapeControls(std::string_view text) {
-    return Escape(text, false);
-}
-
 std::string QuoteToken(std::string_view token, size_t limit) {
     if (token.size() <= limit) return "\"" + EscapeControls(token) + "\"";
     // Cut at a character boundary: never inside a UTF-8 sequence.
@@ -71,13 +60,20 @@ std::string QuoteToken(std::string_view token, size_t limit) {
 }
 
 void Log::Write(LogLevel level, std::string_view raw) {
-    // Whatever a message quotes, it reaches the terminal and the log as plain text: control
-    // bytes (escape sequences) are escaped; the message's own line breaks and tabs stay.
-    const std::string safe = Escape(raw, true);
+    // Whatever a message quotes, it reaches the terminal and the log as plain text on one line:
+    // control bytes (escape sequences, line breaks) are escaped, so that a path or a name from
+    // outside cannot forge a line of its own.
+    const std::string safe = EscapeControls(raw);
     const std::string_view text = safe;
     LogState& state = State();
     if (level == LogLevel::Error) ++state.errors;
-    if (state.console && level >= state.consoleLevel) platform::WriteLogLine(level, text);
+    if (state.console && level >= state.consoleLevel) {
+        // On the console an error names the program, whichever part of it reports the error.
+        constexpr std::string_view Program = "huntfield: ";
+        const bool named = level != LogLevel::Error || text.substr(0, Program.size()) == Program;
+        const std::string line = named ? std::string() : std::string(Program) + std::string(text);
+        if (!platform::WriteLogLine(level, named ? text : std::string_view(line))) state.consoleFailed = true;
+    }
     // A snapshot, so that a sink may add or remove sinks.
     const std::vector<SinkEntry> sinks = state.sinks;
     for (const SinkEntry& entry : sinks)
@@ -105,6 +101,10 @@ void Log::SetConsoleLevel(LogLevel lowest) {
 
 int Log::ErrorCount() {
     return State().errors;
+}
+
+bool Log::ConsoleFailed() {
+    return State().consoleFailed;
 }
 
 LogCapture::LogCapture()

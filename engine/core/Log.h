@@ -28,10 +28,13 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     /// Whether lines also go to stderr (on by default; tests and headless runs may turn it off).
+    /// There an error line that does not start with "huntfield: " gets it in front.
     static void SetConsoleEnabled(bool enabled);
     /// The least severe level that reaches stderr (Info by default); sinks get every line.
     static void SetConsoleLevel(LogLevel lowest);
     static int ErrorCount();
+    /// Whether a line could not be written to the console (a closed pipe, a full disk).
+    static bool ConsoleFailed();
 };
 
 /// Text from outside (a file, a save, a command line) made safe to show in one log line: control

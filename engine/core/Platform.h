@@ -14,8 +14,8 @@ enum class LogLevel;
 namespace engine::platform {
 
 /// Writes one log line where the platform shows them: standard error, or the browser's console
-/// at the line's level.
-void WriteLogLine(LogLevel level, std::string_view text);
+/// at the line's level; false when it could not be written.
+bool WriteLogLine(LogLevel level, std::string_view text);
 
 /// Worker threads can be started (a browser page without shared memory has none: work meant for
 /// one runs on the main thread when it is needed).

@@ -7,8 +7,8 @@
 
 namespace engine::platform {
 
-void WriteLogLine(LogLevel, std::string_view text) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+bool WriteLogLine(LogLevel, std::string_view text) {
+    return std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()) >= 0;
 }
 
 // Only the browser's side keeps the handler; the by-value parameter is the seam's.

@@ -33,9 +33,10 @@ std::function<void()>& StopRequestHandler() {
 
 }  // namespace
 
-void WriteLogLine(LogLevel level, std::string_view text) {
+bool WriteLogLine(LogLevel level, std::string_view text) {
     const int severity = level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0;
     ConsoleWrite(severity, std::string(text).c_str());
+    return true;
 }
 
 void SetStopRequestHandler(std::function<void()> handler) {

@@ -115,7 +115,14 @@ GameObject& Resources::LoadPrefab(const std::string& name) {
         if (!it->second) throw DataError(file + ": the prefab contains itself");
         return *it->second;
     }
+    if (_prefabDepth >= MaxPrefabDepth)
+        throw DataError(file + ": prefabs are nested more than " + std::to_string(MaxPrefabDepth) + " deep");
     const Value document = Value::ParseFile(file);
+    ++_prefabDepth;
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    } depthGuard{_prefabDepth};
     // A null entry marks the load in progress, so that a prefab containing itself is caught.
     _prefabs.emplace(name, nullptr);
     SceneBuilder builder(_world, file);

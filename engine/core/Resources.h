@@ -37,7 +37,12 @@ public:
     std::shared_ptr<Asset> LoadAsset(const std::string& name, std::type_index expected);
     bool Exists(const std::string& name) const;
 
-    /// The template object of assets/prefabs/<name>.json; throws DataError when it cannot load.
+    /// Prefabs inside prefabs, file in file, go at most this deep: a deeper chain is an error
+    /// rather than a stack overflow or a start that takes minutes.
+    static constexpr int MaxPrefabDepth = 32;
+
+    /// The template object of assets/prefabs/<name>.json; throws DataError when it cannot load
+    /// (prefabs nested deeper than MaxPrefabDepth among them).
     GameObject& LoadPrefab(const std::string& name);
 
     std::filesystem::path ResourcePath(const std::string& name) const;
@@ -50,6 +55,7 @@ private:
     World& _world;
     std::unordered_map<std::string, std::shared_ptr<Asset>> _assets;
     std::unordered_map<std::string, GameObject*> _prefabs;
+    int _prefabDepth = 0;  // prefab loads in progress, one inside the other
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -34,12 +35,10 @@ constexpr int JournalSizeLimit = 256 * 1024;
 constexpr std::string_view CreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
+// A path for a message, in double quotes, with control bytes (a newline among them) escaped so
+// that it cannot forge another line.
 std::string Quoted(const fs::path& path) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + std::string.
-    std::string quoted(1, '"');
-    quoted += path.string();
-    quoted += '"';
-    return quoted;
+    return QuoteToken(path.string(), 4096);
 }
 
 // Why a file could not be used, and whether that makes it damaged (moved aside) or merely
@@ -53,6 +52,8 @@ struct LoadProblem {
     bool readOnly = false;
     // The damage spares the values: the ones read may start the fresh store.
     bool salvaged = false;
+    // The damage is in rows of the table only (values that are not of their type).
+    bool unreadableRows = false;
 };
 
 struct StatementDeleter {
@@ -149,42 +150,82 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-// Reads every row of the prefs table into `values`.
-std::optional<LoadProblem> ReadRows(PreferenceDatabase& db, Values& values) {
+// The value of a row (key, type, value) when it is one of its type: an int in range, a float
+// (NULL for NaN, which SQLite cannot hold) or text; nullopt for anything else.
+std::optional<PreferenceValue> ValueOfRow(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+    const int valueType = sqlite3_column_type(row, 2);
+    if (type == static_cast<int>(PreferenceType::Int) && valueType == SQLITE_INTEGER) {
+        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        if (number < std::numeric_limits<std::int32_t>::min() ||
+            number > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (type == static_cast<int>(PreferenceType::Float) && valueType == SQLITE_NULL)
+        return std::numeric_limits<float>::quiet_NaN();
+    if (type == static_cast<int>(PreferenceType::Float) && valueType == SQLITE_FLOAT)
+        return static_cast<float>(sqlite3_column_double(row, 2));
+    if (type == static_cast<int>(PreferenceType::String) && valueType == SQLITE_TEXT)
+        return ColumnText(row, 2);
+    return std::nullopt;
+}
+
+// The rows of the prefs table that could not be read as a value of their type.
+struct UnreadableRows {
+    int count = 0;
+    std::string first;  // why the first one could not be read
+};
+
+// Reads every row of the prefs table that holds a value of its type into `values`; a row that
+// does not (a mistyped value, an unknown type, a key that is not text) is counted and passed over,
+// so that one bad row costs that row only. Returns the problem when SQLite cannot go on reading;
+// the rows read until then stay in `values`.
+std::optional<LoadProblem> ReadRows(PreferenceDatabase& db, Values& values, UnreadableRows& unreadable) {
     Statement query;
     if (auto problem = db.Prepare("SELECT key, type, value FROM prefs", query)) return problem;
     int code;
     while ((code = sqlite3_step(query.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = query.get();
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return LoadProblem{true, "a key is not text"};
-        std::string key = ColumnText(row, 0);
-        const int valueType = sqlite3_column_type(row, 2);
-        const sqlite3_int64 type = sqlite3_column_int64(row, 1);
-        const auto invalid = [&] { return LoadProblem{true, "invalid value under key \"" + key + "\""}; };
-        if (type == static_cast<int>(PreferenceType::Int)) {
-            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
-            if (valueType != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
-                number > std::numeric_limits<std::int32_t>::max())
-                return invalid();
-            values.emplace(std::move(key), static_cast<std::int32_t>(number));
-        } else if (type == static_cast<int>(PreferenceType::Float)) {
-            // SQLite cannot hold a NaN: it is written as NULL.
-            if (valueType == SQLITE_NULL) {
-                values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-            } else if (valueType == SQLITE_FLOAT) {
-                values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(row, 2)));
-            } else {
-                return invalid();
-            }
-        } else if (type == static_cast<int>(PreferenceType::String) && valueType == SQLITE_TEXT) {
-            values.emplace(std::move(key), ColumnText(row, 2));
-        } else {
-            return invalid();
+        const auto skip = [&unreadable](std::string why) {
+            if (unreadable.count++ == 0) unreadable.first = std::move(why);
+        };
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            skip("a key is not text");
+            continue;
         }
+        std::string key = ColumnText(row, 0);
+        if (std::optional<PreferenceValue> value = ValueOfRow(row))
+            values.emplace(std::move(key), std::move(*value));
+        else
+            skip("invalid value under key " + QuoteToken(key));
     }
     if (code != SQLITE_DONE) return db.Problem(code);
-    query.reset();
     return std::nullopt;
+}
+
+// Reads what rows it can of a file already found damaged: the problem, marked as sparing the
+// values when any were read.
+LoadProblem Salvage(PreferenceDatabase& db, Values& values, LoadProblem problem) {
+    UnreadableRows unreadable;
+    ReadRows(db, values, unreadable);
+    problem.salvaged = !values.empty();
+    return problem;
+}
+
+// Binds a key and its value to the upsert statement.
+void BindEntry(sqlite3_stmt* upsert, const std::string& key, const PreferenceValue& value) {
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(upsert, 3, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        if (!std::isnan(*real)) sqlite3_bind_double(upsert, 3, *real);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
 }
 
 // Checks the file and reads every row into `values`; leaves `db` open and ready on success.
@@ -197,6 +238,9 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         file.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (openCode != SQLITE_OK) return db.Problem(openCode);
     sqlite3_extended_result_codes(db.handle, 1);
+    // Until the file and its journal are found sound, closing must not fold the journal into the
+    // file: a journal of another database would overwrite the store it was put beside.
+    sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Held for as long as the store is open: commits take no file locks and keep the journal
     // index in memory (a third faster), and a second process on the same save is refused
     // instead of mixing its writes in.
@@ -213,8 +257,10 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     if (auto problem = db.Prepare("PRAGMA integrity_check", query)) return problem;
     const int checkCode = sqlite3_step(query.get());
     if (checkCode != SQLITE_ROW) return db.Problem(checkCode);
-    if (const std::string verdict = ColumnText(query.get(), 0); verdict != "ok")
-        return LoadProblem{true, "integrity check failed: " + verdict};
+    if (const std::string verdict = ColumnText(query.get(), 0); verdict != "ok") {
+        query.reset();
+        return Salvage(db, values, {true, "integrity check failed: " + verdict});
+    }
 
     if (auto problem = db.Prepare("SELECT (SELECT application_id FROM pragma_application_id),"
                                   " (SELECT user_version FROM pragma_user_version),"
@@ -237,17 +283,15 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         if (applicationId != ApplicationId) return LoadProblem{true, "not a preference database"};
         if (version != SchemaVersion)
             return LoadProblem{true, "unknown schema version " + std::to_string(version)};
+        // Another tool's change to the table (a column added) leaves the rows readable.
         if (schema != CreateTable)
-            return LoadProblem{
-                true, "its prefs table is not the one this version writes: " + QuoteToken(schema, 120)};
+            return Salvage(
+                db, values,
+                {true, "its prefs table is not the one this version writes: " + QuoteToken(schema, 120)});
         // Anything added beside the table (a trigger, index, view or table) would run or weigh on
         // every commit. The rows are still ours: they are read, so that the fresh store that
         // replaces this file starts from them (reading runs no trigger).
-        if (!foreign.empty()) {
-            if (auto problem = ReadRows(db, values)) return problem;
-            return LoadProblem{
-                .damaged = true, .reason = "foreign schema objects: " + foreign, .salvaged = true};
-        }
+        if (!foreign.empty()) return Salvage(db, values, {true, "foreign schema objects: " + foreign});
     }
 
     // The journal is checkpointed into the file once it holds JournalCheckpointPages pages and is
@@ -264,7 +308,17 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
         if (auto problem = db.Exec(setup)) return problem;
     }
 
-    if (auto problem = ReadRows(db, values)) return problem;
+    UnreadableRows unreadable;
+    if (auto problem = ReadRows(db, values, unreadable)) {
+        problem->salvaged = !values.empty();
+        return problem;
+    }
+    if (unreadable.count > 0)
+        return LoadProblem{.damaged = true,
+                           .reason = std::to_string(unreadable.count) +
+                                     " rows could not be read (the first: " + unreadable.first + ")",
+                           .salvaged = !values.empty(),
+                           .unreadableRows = true};
 
     const std::pair<std::string_view, Statement*> statements[] = {
         {"BEGIN", &db.begin},
@@ -278,22 +332,49 @@ std::optional<LoadProblem> Load(PreferenceDatabase& db, const fs::path& file, Va
     for (const auto& [sql, statement] : statements) {
         if (auto problem = db.Prepare(sql, *statement)) return problem;
     }
+    sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return std::nullopt;
+}
+
+// A new private folder (mode 0700) in the temporary folder, else in the save folder, else in /tmp;
+// says why when the one asked for ($TMPDIR) cannot be used.
+std::optional<fs::path> MakePrivateFolder(const fs::path& saveFolder) {
+    std::error_code tempError;
+    const fs::path temporary = fs::temp_directory_path(tempError);
+    std::vector<fs::path> candidates;
+    if (!tempError) candidates.push_back(temporary);
+    candidates.push_back(saveFolder);
+    candidates.push_back("/tmp");
+    std::string refused;
+    if (tempError) {
+        const char* variable = std::getenv("TMPDIR");
+        refused = QuoteToken(variable ? variable : "", 256) + " (" + tempError.message() + ")";
+    }
+    for (const fs::path& candidate : candidates) {
+        std::string pattern = (candidate / "huntfield-prefs-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            if (!refused.empty())
+                Log::Warning("Preference store: the temporary folder " + refused +
+                             " cannot be used; reading the store in " + Quoted(candidate) + " instead");
+            return fs::path(pattern);
+        }
+        if (refused.empty()) refused = Quoted(candidate) + " (" + std::system_category().message(errno) + ")";
+    }
     return std::nullopt;
 }
 
 // Reads a store that cannot be written from a private copy of it and its journal (SQLite cannot
 // read a journalled file without writing beside it), so that the file itself is not touched.
-std::optional<LoadProblem> LoadCopy(const fs::path& file, Values& values) {
-    std::string pattern = (fs::temp_directory_path() / "huntfield-prefs-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return LoadProblem{false, "no temporary folder to read it: " + std::system_category().message(errno)};
-    const fs::path folder = pattern;
+std::optional<LoadProblem> LoadCopy(const fs::path& file, Values& values, bool withJournal = true) {
+    const std::optional<fs::path> made = MakePrivateFolder(file.parent_path());
+    if (!made) return LoadProblem{false, "no temporary folder to read it in"};
+    const fs::path& folder = *made;
     const fs::path copy = folder / file.filename();
     std::error_code error;
     for (const std::string suffix : {"", "-wal"}) {
         const fs::path from = file.string() + suffix;
         std::error_code absent;
-        if (suffix.empty() || fs::is_regular_file(from, absent)) {
+        if (suffix.empty() || (withJournal && fs::is_regular_file(from, absent))) {
             fs::copy_file(from, copy.string() + suffix, error);
             if (error) break;
             fs::permissions(copy.string() + suffix, fs::perms::owner_read | fs::perms::owner_write,
@@ -311,10 +392,10 @@ std::optional<LoadProblem> LoadCopy(const fs::path& file, Values& values) {
     return problem;
 }
 
-// Moves a damaged database (and its journal, which belongs to it) out of the way; returns the
-// new name, or the error.
-std::pair<fs::path, std::error_code> MoveAside(const fs::path& file) {
-    const std::string base = file.string() + ".damaged-" + UtcStamp();
+// Moves a damaged database (and its journal, which belongs to it) out of the way, to
+// `<file>.<why>-<UTC stamp>`; returns the new name, or the error.
+std::pair<fs::path, std::error_code> MoveAside(const fs::path& file, std::string_view why = "damaged") {
+    const std::string base = file.string() + "." + std::string(why) + "-" + UtcStamp();
     std::error_code error;
     fs::path target = base;
     for (int n = 2; fs::exists(target, error); ++n)
@@ -323,7 +404,12 @@ std::pair<fs::path, std::error_code> MoveAside(const fs::path& file) {
     if (error) return {target, error};
     std::error_code ignored;
     const fs::path wal = file.string() + "-wal";
-    if (fs::exists(wal, ignored)) fs::rename(wal, target.string() + "-wal", ignored);
+    // An empty journal holds nothing of the file's: it is removed rather than kept beside it.
+    struct stat journal {};
+    if (lstat(wal.c_str(), &journal) == 0 && journal.st_size > 0)
+        fs::rename(wal, target.string() + "-wal", ignored);
+    else
+        fs::remove(wal, ignored);
     fs::remove(file.string() + "-shm", ignored);
     return {target, error};
 }
@@ -378,6 +464,124 @@ std::string SaveFolderProblem(const fs::path& folder) {
     return {};
 }
 
+// The device and inode of the file at the path, or nullopt when there is none.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileIdentity(const fs::path& file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return std::nullopt;
+    return std::pair<std::uint64_t, std::uint64_t>(info.st_dev, info.st_ino);
+}
+
+// Why a store with more than one name (hard links from another save folder) is not written: a
+// stale journal beside another of its names would roll it back. Empty when it has one.
+std::string MoreThanOneName(const fs::path& file) {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink < 2) return {};
+    return "it has " + std::to_string(info.st_nlink) +
+           " names (hard links), and a journal beside another of them could roll it back";
+}
+
+// Whether the journal holds frames (more than its 32-byte header) that would be read with the file.
+bool JournalHasFrames(const fs::path& file) {
+    struct stat info {};
+    const fs::path journal = file.string() + "-wal";
+    return lstat(journal.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 32;
+}
+
+// Whether the file without its journal is a sound store (checked on a private copy).
+bool FileAloneIsSound(const fs::path& file) {
+    Values values;
+    return !LoadCopy(file, values, /*withJournal=*/false);
+}
+
+// Writes a new store holding `values` beside `file`, complete and closed, and renames it to
+// `<file>.rescued` (which says it is whole); returns why it could not, or an empty string.
+std::string BuildRescuedStore(const fs::path& file, const Values& values) {
+    std::random_device entropy;
+    const fs::path building =
+        file.string() + ".rescue-" + std::to_string(getpid()) + "-" + std::to_string(entropy() % 1000000);
+    const int fd = open(building.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return std::system_category().message(errno);
+    struct stat info {};
+    if (fstat(fd, &info) == 0) fchmod(fd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    close(fd);
+    std::string error;
+    {
+        PreferenceDatabase db;
+        Values none;
+        if (auto problem = Load(db, building, none)) {
+            error = problem->reason;
+        } else {
+            int code = db.Run(db.begin);
+            for (auto value = values.begin(); code == SQLITE_DONE && value != values.end(); ++value) {
+                BindEntry(db.upsert.get(), value->first, value->second);
+                code = db.Run(db.upsert);
+            }
+            if (code == SQLITE_DONE) code = db.Run(db.commit);
+            if (code != SQLITE_DONE || !db.CheckpointAndTruncate()) error = db.Error();
+        }
+    }
+    std::error_code ignored;
+    fs::remove(building.string() + "-wal", ignored);
+    fs::remove(building.string() + "-shm", ignored);
+    if (error.empty()) {
+        fs::rename(building, file.string() + ".rescued", ignored);
+        if (ignored) error = ignored.message();
+    }
+    if (!error.empty()) fs::remove(building, ignored);
+    return error;
+}
+
+// The rescue of a damaged store: the new store is built whole under another name first, then
+// the damaged file is moved aside and the new one renamed into its place, so that a kill at any
+// moment leaves either the damaged file (rescued again at the next start) or the new store, and
+// FinishCutRescue completes the one step in between.
+bool Rescue(const fs::path& file, const Values& salvaged, const LoadProblem& problem) {
+    const std::string damaged = "Preference store: " + Quoted(file) + " is damaged (" + problem.reason + ")";
+    if (const std::string error = BuildRescuedStore(file, salvaged); !error.empty()) {
+        Log::Error(damaged + " and no fresh store could be made beside it (" + error + "); " +
+                   (salvaged.empty() ? "preferences are kept in memory for this run"
+                                     : "its " + std::to_string(salvaged.size()) +
+                                           " readable values are kept in memory for this run"));
+        return false;
+    }
+    const fs::path rescued = file.string() + ".rescued";
+    const auto [aside, error] = MoveAside(file);
+    std::error_code renamed;
+    if (!error) fs::rename(rescued, file, renamed);
+    if (error || renamed) {
+        std::error_code ignored;
+        fs::remove(rescued, ignored);
+        Log::Error(damaged + " and could not be moved to " + Quoted(aside) + " (" +
+                   (error ? error : renamed).message() + "); preferences are kept in memory for this run");
+        return false;
+    }
+    Log::Error(damaged + "; moved it to " + Quoted(aside) + " and started a fresh store" +
+               (salvaged.empty() ? "" : " with the " + std::to_string(salvaged.size()) + " values it held"));
+    return true;
+}
+
+// A rescue killed after its new store was whole and before it took the damaged file's place:
+// the damaged file (and its journal) go aside now and the new store takes its place.
+void FinishCutRescue(const fs::path& file) {
+    const fs::path rescued = file.string() + ".rescued";
+    struct stat info {};
+    if (lstat(rescued.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    std::error_code error;
+    fs::path aside;
+    if (lstat(file.c_str(), &info) == 0) {
+        std::tie(aside, error) = MoveAside(file);
+    } else if (const fs::path journal = file.string() + "-wal"; lstat(journal.c_str(), &info) == 0) {
+        std::tie(aside, error) = MoveAside(journal);
+    }
+    if (!error) fs::rename(rescued, file, error);
+    if (error)
+        Log::Error("Preference store: a rescue of " + Quoted(file) +
+                   " that was cut short could not be finished (" + error.message() + ")");
+    else
+        Log::Error("Preference store: finished a rescue of " + Quoted(file) + " that was cut short" +
+                   (aside.empty() ? "" : "; the damaged file is kept as " + Quoted(aside)));
+}
+
 }  // namespace
 
 std::string_view PreferenceTypeName(PreferenceType type) {
@@ -421,6 +625,7 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
 
     const fs::path file = saveFolder / FileName;
     const std::string folderProblem = SaveFolderProblem(saveFolder);
+    if (folderProblem.empty()) FinishCutRescue(file);
     std::error_code ignored;
     if (!folderProblem.empty() && !fs::is_regular_file(file, ignored)) {
         _saveProblem = "the save folder " + Quoted(saveFolder) + " cannot be written (" + folderProblem + ")";
@@ -431,28 +636,46 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
     std::string readOnlyReason = !folderProblem.empty()
                                      ? "the save folder cannot be written: " + folderProblem
                                  : IsReadOnlyFile(file) ? "the file is read-only"
-                                                        : "";
+                                                        : MoreThanOneName(file);
     if (readOnlyReason.empty()) CreateWithOwnerAccess(file);
     MoveAsideJournalsThatAreNotFiles(file);
 
     auto db = std::make_unique<PreferenceDatabase>();
     std::optional<LoadProblem> problem;
-    // Closing between tries releases whatever lock this side got, so that two processes waiting
-    // for each other cannot both give up.
-    const auto giveUp = std::chrono::steady_clock::now() + lockWait;
-    std::minstd_rand jitter(static_cast<unsigned>(getpid()));
-    for (bool first = true;; first = false) {
-        if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
-        db = std::make_unique<PreferenceDatabase>();
-        _values.clear();
-        problem = readOnlyReason.empty() ? Load(*db, file, _values) : LoadCopy(file, _values);
-        if (problem && problem->readOnly && readOnlyReason.empty()) {
-            readOnlyReason = problem->reason;
+    const auto load = [&] {
+        // Closing between tries releases whatever lock this side got, so that two processes
+        // waiting for each other cannot both give up.
+        const auto giveUp = std::chrono::steady_clock::now() + lockWait;
+        std::minstd_rand jitter(static_cast<unsigned>(getpid()));
+        for (bool first = true;; first = false) {
+            if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
             db = std::make_unique<PreferenceDatabase>();
             _values.clear();
-            problem = LoadCopy(file, _values);
+            problem = readOnlyReason.empty() ? Load(*db, file, _values) : LoadCopy(file, _values);
+            // A file that cannot be written to (or beside: no free inode for the journal) is
+            // read as a read-only one is, rather than played from nothing.
+            if (problem && !problem->damaged && !problem->busy && readOnlyReason.empty()) {
+                readOnlyReason = problem->reason;
+                db = std::make_unique<PreferenceDatabase>();
+                _values.clear();
+                problem = LoadCopy(file, _values);
+            }
+            if (!problem || !problem->busy || std::chrono::steady_clock::now() >= giveUp) break;
         }
-        if (!problem || !problem->busy || std::chrono::steady_clock::now() >= giveUp) break;
+    };
+    load();
+    // A journal that does not fit the file (another database's, or damaged) is set aside when
+    // the file alone is sound: the file holds the progress, and nothing was folded into it.
+    if (problem && problem->damaged && !problem->unreadableRows && JournalHasFrames(file) &&
+        FileAloneIsSound(file)) {
+        db.reset();
+        const fs::path journal = file.string() + "-wal";
+        const auto [aside, error] = MoveAside(journal);
+        Log::Error("Preference store: the journal " + Quoted(journal) + " does not fit " + Quoted(file) +
+                   " (" + problem->reason + "); " +
+                   (error ? "it could not be moved to " + Quoted(aside) + " (" + error.message() + ")"
+                          : "moved it to " + Quoted(aside) + " and kept the store"));
+        if (!error) load();
     }
     if (problem && problem->busy) {
         _values.clear();
@@ -461,25 +684,18 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
         Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
         return false;
     }
-    Values salvaged;
     if (problem && problem->damaged) {
         db.reset();
+        Values salvaged;
         if (problem->salvaged) salvaged = std::move(_values);
         _values.clear();
-        const auto [aside, error] = MoveAside(file);
-        if (error) {
-            _saveProblem = Quoted(file) + " is damaged and could not be moved aside";
-            Log::Error("Preference store: " + Quoted(file) + " is damaged (" + problem->reason +
-                       ") and could not be moved to " + Quoted(aside) + " (" + error.message() +
-                       "); preferences are kept in memory for this run");
+        if (!Rescue(file, salvaged, *problem)) {
+            // The damaged file stays where it is; the values read from it still play this run.
+            _values = std::move(salvaged);
+            _saveProblem = Quoted(file) + " is damaged and could not be replaced";
             return false;
         }
-        Log::Error(
-            "Preference store: " + Quoted(file) + " is damaged (" + problem->reason + "); moved it to " +
-            Quoted(aside) + " and started a fresh store" +
-            (problem->salvaged ? " with the " + std::to_string(salvaged.size()) + " values it held" : ""));
         readOnlyReason.clear();
-        CreateWithOwnerAccess(file);
         db = std::make_unique<PreferenceDatabase>();
         problem = Load(*db, file, _values);
     }
@@ -498,14 +714,75 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
     }
     _db = std::move(db);
     _filePath = file;
+    _fileIdentity = FileIdentity(file);
     // A journal left by a killed run is folded into the file now rather than kept on the disk.
     _db->CheckpointAndTruncate();
-    if (!salvaged.empty()) {
-        for (auto& [key, value] : salvaged)
-            _pending.emplace(key, value);
-        _values = std::move(salvaged);
-        CommitFrame();
+    return true;
+}
+
+bool PreferenceStore::FileIsAtItsPath() const {
+    return _fileIdentity && FileIdentity(_filePath) == _fileIdentity;
+}
+
+bool PreferenceStore::WriteWholeStateAtPath() {
+    const fs::path file = _filePath;
+    if (_db) {
+        // The open file is no longer the one at the path: closing it must neither fold its
+        // journal into it nor remove a journal by that name.
+        sqlite3_db_config(_db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        _db.reset();
     }
+    std::string problem = SaveFolderProblem(file.parent_path());
+    fs::path replaced;
+    if (problem.empty()) {
+        struct stat info {};
+        std::error_code error;
+        if (lstat(file.c_str(), &info) == 0) {
+            // Another file put there (an old backup) is kept, not overwritten.
+            std::tie(replaced, error) = MoveAside(file, "replaced");
+        } else {
+            // The journal of the file that went: it must not be read into the new one.
+            fs::remove(file.string() + "-wal", error);
+            fs::remove(file.string() + "-shm", error);
+            error.clear();
+        }
+        if (error) problem = error.message();
+    }
+    if (problem.empty()) problem = BuildRescuedStore(file, _values);
+    if (problem.empty()) {
+        std::error_code renamed;
+        fs::rename(file.string() + ".rescued", file, renamed);
+        if (renamed) problem = renamed.message();
+    }
+    auto db = std::make_unique<PreferenceDatabase>();
+    Values written;
+    if (problem.empty()) {
+        if (auto loadProblem = Load(*db, file, written)) problem = loadProblem->reason;
+    }
+    const bool firstTime = !_fileReplaced;
+    _fileReplaced = true;
+    if (!problem.empty()) {
+        _saveProblem = Quoted(file) +
+                       " was deleted or replaced while the game ran, and the game's state could not "
+                       "be written there again (" +
+                       problem + ")";
+        _lostWrites = true;
+        if (firstTime) Log::Error("Preference store: " + _saveProblem);
+        return false;
+    }
+    _db = std::move(db);
+    _fileIdentity = FileIdentity(file);
+    // Every value is in the new store: nothing of this run is lost, even after a failed try.
+    _pending.clear();
+    _deleteAllPending = false;
+    _saveProblem.clear();
+    _lostWrites = false;
+    if (firstTime)
+        Log::Error(
+            "Preference store: " + Quoted(file) +
+            " was deleted or replaced while the game ran; wrote the whole state of the game to a new store "
+            "there" +
+            (replaced.empty() ? "" : " and kept the file found there as " + Quoted(replaced)));
     return true;
 }
 
@@ -517,11 +794,16 @@ void PreferenceStore::StartInMemory() {
     _saveProblem.clear();
     _lostWrites = false;
     _inUse = false;
+    _fileReplaced = false;
 }
 
 void PreferenceStore::Close() {
+    // A file deleted or replaced after the last commit still gets the whole state; after a
+    // failed attempt, one more try.
+    if ((_db && !FileIsAtItsPath()) || (!_db && _fileReplaced && !_filePath.empty())) WriteWholeStateAtPath();
     if (!_db) {
         CommitFrame();
+        _filePath.clear();
         return;
     }
     CommitFrame();
@@ -535,6 +817,7 @@ void PreferenceStore::Close() {
         Log::Warning("Preference store: checkpoint of " + Quoted(_filePath) + " failed: " + _db->Error());
     _db.reset();
     _filePath.clear();
+    _fileIdentity.reset();
 }
 
 std::string PreferenceStore::UnsavedReason() const {
@@ -613,6 +896,9 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::CommitFrame() {
     if (!HasPendingWrites()) return;
+    // The file this store writes must still be the one at its path: one deleted, or replaced by
+    // an old copy, would take this run's progress with it.
+    if (_db && !FileIsAtItsPath() && WriteWholeStateAtPath()) return;
     if (!_db) {
         // Writes the store could have saved, had its file opened, are lost with the run.
         if (!_saveProblem.empty()) _lostWrites = true;
@@ -654,17 +940,7 @@ int PreferenceStore::WritePending() {
             code = _db->Run(_db->remove);
             continue;
         }
-        sqlite3_stmt* upsert = _db->upsert.get();
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert, 2, static_cast<int>(change->second->index()));
-        if (const auto* number = std::get_if<std::int32_t>(&*change->second)) {
-            sqlite3_bind_int(upsert, 3, *number);
-        } else if (const auto* real = std::get_if<float>(&*change->second)) {
-            if (!std::isnan(*real)) sqlite3_bind_double(upsert, 3, *real);
-        } else {
-            const std::string& text = std::get<std::string>(*change->second);
-            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
+        BindEntry(_db->upsert.get(), key, *change->second);
         code = _db->Run(_db->upsert);
     }
     if (ok()) code = _db->Run(_db->commit);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -45,6 +46,9 @@ class PreferenceStore {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
     static constexpr std::chrono::milliseconds DefaultLockWait{2000};
+    /// The longest absolute save folder path whose store SQLite can open (its limit is 512 bytes for
+    /// the journal's whole path).
+    static constexpr size_t MaxFolderPathBytes = 480;
 
     PreferenceStore();
     ~PreferenceStore();  // NOLINT(bugprone-exception-escape): see the definition
@@ -58,8 +62,10 @@ public:
     /// Closes any open file, creates the folder if needed and loads `prefs.sqlite3` from it
     /// (creating it on first use, writable by its owner whatever the umask). A damaged or
     /// foreign file is moved aside to `prefs.sqlite3.damaged-<UTC timestamp>` with one error
-    /// line and a fresh store starts (from the file's values when only foreign schema objects
-    /// were wrong); a journal that is not a regular file is moved aside the same way. An intact
+    /// line and a fresh store starts from every row of it that reads, built whole beside it
+    /// before it takes the file's place; a journal that is not a regular file, or that does not
+    /// fit a sound file, is moved aside the same way. A store with several names (hard links) is
+    /// read like one that cannot be written. An intact
     /// file that cannot be written is read, left in place and reported, and the store stays in
     /// memory. An unwritable folder without a store gives an error line and an empty in-memory
     /// store. A file another process has open is waited for up to `lockWait`; then it is left
@@ -106,6 +112,11 @@ public:
 private:
     void Set(std::string_view key, PreferenceValue value);
     void StartInMemory();
+    /// Whether the file open is still the one at its path (same device and inode).
+    bool FileIsAtItsPath() const;
+    /// Writes every value to a new store at the path, after the file there was deleted or
+    /// replaced; says so once. False (and the run's writes count as lost) when it cannot.
+    bool WriteWholeStateAtPath();
     // Writes the pending changes in one transaction; returns SQLITE_OK or the failure's code.
     int WritePending();
 
@@ -124,6 +135,10 @@ private:
     std::string _saveProblem;
     bool _lostWrites = false;
     bool _inUse = false;
+    // The open file's device and inode, compared with the path's at every commit.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> _fileIdentity;
+    // The file was found deleted or replaced during this run (said once).
+    bool _fileReplaced = false;
 };
 
 }  // namespace engine

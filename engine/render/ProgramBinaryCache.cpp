@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/OutputFile.h"
+
 namespace engine {
 namespace {
 
@@ -176,25 +178,11 @@ bool ProgramBinaryCache::Save(std::string& error) {
         std::error_code ignored;
         std::filesystem::create_directories(_file.parent_path(), ignored);
     }
-    std::filesystem::path temporary = _file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, _file, renamed);
-    if (renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        error = "cannot replace " + _file.string() + ": " + renamed.message();
+    // The link itself is replaced, never followed: the cache is the program's own file.
+    const std::string reason = WriteOutputFile(
+        _file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, {.followLink = false});
+    if (!reason.empty()) {
+        error = "cannot write " + _file.string() + ": " + reason;
         return false;
     }
     _changed = false;

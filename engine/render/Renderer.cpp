@@ -453,14 +453,14 @@ RgbaImage Renderer::ReadPixels() const {
     return image;
 }
 
-bool Renderer::Screenshot(const std::filesystem::path& path) const {
+bool Renderer::Screenshot(const std::filesystem::path& path, const OutputRules& rules) const {
     const RgbaImage image = ReadPixels();
     if (image.rgba.empty()) {
         Log::Error("renderer: cannot take a screenshot before a frame has been drawn");
         return false;
     }
     std::string error;
-    if (!WritePngFile(path, image, error)) {
+    if (!WritePngFile(path, image, error, rules)) {
         Log::Error("renderer: " + error);
         return false;
     }

@@ -70,7 +70,7 @@ public:
     /// end of the render phase until the window presents the frame.
     RgbaImage ReadPixels() const;
     /// Writes ReadPixels() as a PNG; false, with the reason logged, when it cannot.
-    bool Screenshot(const std::filesystem::path& path) const;
+    bool Screenshot(const std::filesystem::path& path, const OutputRules& rules = {}) const;
 
 private:
     struct Gpu;

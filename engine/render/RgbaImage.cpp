@@ -61,7 +61,8 @@ std::optional<RgbaImage> LoadImageFile(const std::filesystem::path& path, std::s
     return RgbaImage{decoded.width, decoded.height, std::move(decoded.rgba)};
 }
 
-bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std::string& error,
+                  const OutputRules& rules) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         error = path.string() + ": cannot write an empty image";
@@ -74,22 +75,11 @@ bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std
         error = path.string() + ": cannot encode PNG";
         return false;
     }
-    // The encoder's own file writer ignores write errors; every step is checked here, so that a
-    // full disk is a failure rather than an empty file.
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written =
-        file && std::fwrite(png, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-    const int writeErrno = errno;
-    if (file && std::fclose(file) != 0) written = false;
+    const std::string reason =
+        WriteOutputFile(path, {reinterpret_cast<const char*>(png), static_cast<size_t>(length)}, rules);
     STBIW_FREE(png);
-    if (!written) {
-        const int reason = writeErrno ? writeErrno : errno;
-        error =
-            path.string() + ": cannot write PNG" + (reason ? std::string(": ") + std::strerror(reason) : "");
-        // A partial file is no screenshot; a device or anything else named as the output stays.
-        std::error_code ignored;
-        if (file && std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    if (!reason.empty()) {
+        error = path.string() + ": cannot write PNG: " + reason;
         return false;
     }
     return true;

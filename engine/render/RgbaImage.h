@@ -9,6 +9,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/OutputFile.h"
+
 namespace engine {
 
 struct RgbaImage {
@@ -27,7 +29,8 @@ RgbaImage HalfSize(const RgbaImage& image);
 
 /// Reads an image file as RGBA; none, with `error` set, when it cannot.
 std::optional<RgbaImage> LoadImageFile(const std::filesystem::path& path, std::string& error);
-/// Writes a PNG; false, with `error` set, when it cannot.
-bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
+/// Writes a PNG by WriteOutputFile; false, with `error` set, when it cannot.
+bool WritePngFile(const std::filesystem::path& path, const RgbaImage& image, std::string& error,
+                  const OutputRules& rules = {});
 
 }  // namespace engine

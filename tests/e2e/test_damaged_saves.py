@@ -5,12 +5,14 @@ one is read where it is (the run then says at exit, with status 1, that it could
 import glob
 import json
 import os
+import random
 import re
 import shutil
 import sqlite3
 import stat
 import subprocess
 import tempfile
+import time
 import unittest
 
 from e2e_support import BINARY, FLOAT, INT, STRING, guard_digest, program_environment, read_store, write_store
@@ -27,10 +29,10 @@ class DamagedSaveTest(unittest.TestCase):
         os.mkdir(self.save)
         self.store = os.path.join(self.save, "prefs.sqlite3")
 
-    def play(self, status=0):
+    def play(self, status=0, env=None):
         """Runs the game headless on the save folder; returns (log lines, saved state at exit)."""
         state = os.path.join(self.dir, "state.json")
-        environment = program_environment(os.path.join(self.dir, "xdg"))
+        environment = program_environment(os.path.join(self.dir, "xdg"), env)
         result = subprocess.run([BINARY, "--headless", "--verbose", "--frames", str(FRAMES), "--data-dir", self.save,
                                  "--state-out", state], capture_output=True, text=True, timeout=60,
                                 env=environment)
@@ -86,6 +88,52 @@ class DamagedSaveTest(unittest.TestCase):
                     self.assertEqual(f.read(), damaged_bytes, "the damaged copy is byte for byte the file")
                 self.assert_fresh_store_saves(state)
 
+    def test_rows_another_tool_broke_cost_only_those_rows(self):
+        cases = [("UPDATE prefs SET value = 'lots' WHERE key = 'Money'", "Money"),
+                 ("UPDATE prefs SET value = 1 WHERE key = 'MusicVolume'", "MusicVolume"),
+                 ("UPDATE prefs SET type = 7 WHERE key = 'Meat'", "Meat"),
+                 ("ALTER TABLE prefs ADD COLUMN note TEXT", None)]
+        for sql, broken in cases:
+            with self.subTest(sql=sql):
+                for path in glob.glob(self.store + "*"):
+                    os.remove(path)
+                write_store(self.store, SAVED)
+                db = sqlite3.connect(self.store)
+                db.execute(sql)
+                db.commit()
+                db.close()
+                output, state = self.play()
+                self.assert_moved_aside(output, r".*")
+                self.assertRegex(output, r"started a fresh store with the \d+ values it held")
+                for key, (kind, value) in SAVED.items():
+                    if key != broken:
+                        self.assertEqual(state[key]["value"], value, key)
+                self.assertEqual(read_store(self.store)["Chicken"], (INT, 1))
+
+    def test_a_kill_at_any_moment_of_a_rescue_loses_no_value(self):
+        # Whenever the kill lands (before, during or after the rescue of a store another tool added
+        # a table to), the next run starts from the saved values: the invariant holds for every
+        # moment.
+        environment = program_environment(os.path.join(self.dir, "xdg"))
+        moments = random.Random(29)
+        for kill in range(40):
+            for path in glob.glob(self.store + "*"):
+                os.remove(path)
+            write_store(self.store, SAVED)
+            db = sqlite3.connect(self.store)
+            db.execute("CREATE TABLE extra (x)")
+            db.commit()
+            db.close()
+            process = subprocess.Popen([BINARY, "--headless", "--frames", "100000000", "--data-dir", self.save],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
+            time.sleep(moments.uniform(0, 0.08))
+            process.kill()
+            process.wait(timeout=60)
+            with self.subTest(kill=kill):
+                _, state = self.play()
+                self.assertEqual(state["Money"]["value"], 250)
+                self.assertEqual(state["Chicken"]["value"], 1)
+
     def test_a_folder_in_place_of_the_file_is_moved_aside_with_its_contents(self):
         os.mkdir(self.store)
         with open(os.path.join(self.store, "keep.txt"), "w") as f:
@@ -110,6 +158,18 @@ class DamagedSaveTest(unittest.TestCase):
             self.assertEqual(state[key]["value"], value, key)
         with open(self.store, "rb") as f:
             self.assertEqual(f.read(), saved_bytes)
+
+    def test_a_read_only_file_is_read_when_the_temporary_folder_is_missing(self):
+        write_store(self.store, SAVED)
+        os.chmod(self.store, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        os.chmod(self.save, 0o555)  # nothing can be made beside it either (but by root)
+        self.addCleanup(os.chmod, self.save, 0o755)
+        missing = os.path.join(self.dir, "no-such-folder")
+        output, state = self.play(status=1, env={"TMPDIR": missing})
+        self.assertIn(f'Preference store: the temporary folder "{missing}" (No such file or directory) cannot be used; '
+                      'reading the store in', output)
+        for key, (kind, value) in SAVED.items():
+            self.assertEqual(state[key]["value"], value, key)
 
     def test_a_read_only_damaged_file_is_still_kept_aside(self):
         with open(self.store, "wb") as f:

@@ -73,15 +73,49 @@ class CommandLineTest(ProgramTest):
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout, f"huntfield {project_version()}\n")
 
-    def test_bad_flags_print_the_usage_and_exit_2(self):
+    def test_help_aligns_its_columns_and_names_the_controls_and_the_save_folder(self):
+        result = self.run_binary("--help")
+        described = [re.match(r"^(  \S.*?\s{2,})\S", line) for line in result.stdout.splitlines()]
+        columns = {len(match.group(1)) for match in described if match}
+        self.assertGreaterEqual(len([match for match in described if match]), len(FLAGS) + 5)
+        self.assertEqual(len(columns), 1, result.stdout)
+        self.assertIn("Controls:", result.stdout)
+        self.assertIn("WASD or arrow keys", result.stdout)
+        self.assertIn("Escape", result.stdout)
+        self.assertIn(self.path("xdg/huntfield"), result.stdout)
+
+    def test_a_bad_flag_prints_one_line_and_exits_2(self):
+        # Numbers out of range are refused, never wrapped or cut; an empty path is no path.
         cases = [["--bogus"], ["--frames"], ["--frames", "ten"], ["--frames", "-1"], ["--seconds", "-2"],
-                 ["--width", "0"], ["--screenshot-frame", "3"], ["stray-argument"]]
+                 ["--width", "0"], ["--screenshot-frame", "3"], ["stray-argument"],
+                 ["--seconds", "inf"], ["--seconds", "nan"], ["--seconds", "1e18"], ["--frames", str(2 ** 64 + 1)],
+                 ["--frames", str(2 ** 63)], ["--seed", "-1"], ["--seed", str(2 ** 64)], ["--width", str(2 ** 32 + 720)],
+                 ["--state-out", ""], ["--dump-objects", ""], ["--log", ""], ["--data-dir", ""], ["--input", ""],
+                 ["--screenshot", ""], ["--frames", "1\n2"]]
         for args in cases:
             with self.subTest(args=args):
-                result = self.run_binary(*args)
+                result = self.run_binary("--headless", *args)
                 self.assertEqual(result.returncode, 2, result.stderr)
-                self.assertIn("Usage:", result.stderr)
-                self.assertIn("--dump-objects", result.stderr)
+                self.assertRegex(result.stderr, r"^huntfield: [^\n]+; see --help\n$")
+                self.assertEqual(result.stdout, "")
+
+    def test_a_save_folder_path_too_long_for_the_store_is_refused_before_the_first_scene(self):
+        folder = os.path.join(self.dir, *["d" * 200] * 3)
+        result = self.run_binary("--headless", "--verbose", "--frames", "3", "--data-dir", folder)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn("has too long a path to hold the save (at most 480 bytes)", result.stderr)
+        self.assertNotIn("started", result.stderr)
+        self.assertFalse(os.path.exists(folder))
+
+    def test_a_line_break_in_a_path_cannot_forge_a_console_line(self):
+        folder = self.path("save\nhuntfield: forged")
+        for args in [["--data-dir", folder, "--state-out", os.path.join(folder, "x.json")],
+                     ["--data-dir", self.path("save"), "--log", self.path("no\nfolder/log.txt")]]:
+            with self.subTest(args=args):
+                result = self.run_binary("--headless", "--frames", "3", *args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn("\\n", result.stderr)
 
     def test_headless_screenshot_draws_the_loading_screen(self):
         shot = self.path("shot.png")

@@ -4,10 +4,12 @@ folder. Each run must keep the saved progress, or say clearly at the time and at
 not save, without losing anything saved before."""
 import json
 import os
+import resource
 import shutil
 import signal
 import socket
 import sqlite3
+import stat
 import subprocess
 import threading
 import time
@@ -24,6 +26,33 @@ def read_rows(path):
         return {key: value for key, value in db.execute("SELECT key, value FROM prefs")}
     finally:
         db.close()
+
+
+class RunningProgramTest(ProgramTest):
+    """Runs that play until stopped by a signal, so that a test acts while the game runs."""
+
+    def saved(self, save):
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
+
+    def start(self, save, *args):
+        log = self.path("progress.log")
+        if os.path.exists(log):
+            os.remove(log)
+        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "100000000", "--data-dir",
+                                    save, "--log", log, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   text=True, env=program_environment(self.path("xdg")))
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        while process.poll() is None:
+            with open(log) if os.path.exists(log) else open(os.devnull) as f:
+                if "first game frame" in f.read():
+                    break
+            time.sleep(0.05)
+        return process
+
+    def stop(self, process):
+        process.send_signal(signal.SIGTERM)
+        _, errors = process.communicate(timeout=120)
+        return process.returncode, errors
 
 
 class SmallDiskTest(ProgramTest):
@@ -84,6 +113,66 @@ class SmallDiskTest(ProgramTest):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(state_values(state)["Money"], saved.get("Money", 0))
         self.assertEqual(state_values(state)["Meat"], saved.get("Meat", 0))
+
+
+class SaveWatchedTest(RunningProgramTest):
+    """The save deleted, its folder removed or the store replaced by an old backup while the game
+    runs: the run writes its whole state to a new store at the path, says so once, and the next run
+    starts from it."""
+
+    def test_a_save_taken_away_during_the_run_is_written_again(self):
+        for name in ["folder removed", "store deleted", "old backup put back"]:
+            with self.subTest(case=name):
+                save = self.path(f"save-{name}")
+                state = self.path("state.json")
+                store = os.path.join(save, "prefs.sqlite3")
+                self.saved(save)
+                backup = self.path("backup.sqlite3")
+                shutil.copy(store, backup)
+                process = self.start(save, "--autoplay", "--state-out", state)
+                if name == "folder removed":
+                    shutil.rmtree(save)
+                elif name == "store deleted":
+                    os.remove(store)
+                else:
+                    shutil.copy(backup, store + ".new")
+                    os.replace(store + ".new", store)
+                status, errors = self.stop(process)
+                self.assertEqual(status, 128 + signal.SIGTERM, errors)
+                lines = [line for line in errors.splitlines() if "was deleted or replaced while the game ran" in line]
+                self.assertEqual(len(lines), 1, errors)
+                self.assertIn("wrote the whole state of the game to a new store there", lines[0])
+                self.assertEqual(read_rows(store), state_values(state))
+                self.assertEqual(read_rows(store)["Money"], state_values(state)["Money"])
+                self.assertNotIn("the last progress could not be saved", errors)
+
+
+class NoFreeInodeTest(ProgramTest):
+    """A save folder on a file system with no free inode left (a tmpfs, which needs root): the store
+    cannot make its journal, and is read as a read-only one is."""
+
+    def test_the_saved_values_are_read_when_no_journal_can_be_made(self):
+        disk = self.path("disk")
+        os.mkdir(disk)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m,nr_inodes=64", "tmpfs", disk],
+                                 capture_output=True) if os.geteuid() == 0 else None
+        if not mounted or mounted.returncode != 0:
+            self.skipTest("mounting a small tmpfs needs root")
+        self.addCleanup(subprocess.run, ["umount", disk])
+        save = os.path.join(disk, "save")
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
+        for n in range(1000):
+            try:
+                open(os.path.join(disk, f"filler{n}"), "w").close()
+            except OSError:
+                break
+        state = self.path("state.json")
+        result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out", state)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("its values are read, and the changes of this run are kept in memory only", result.stderr)
+        self.assertEqual(state_values(state)["Money"], 250)
+        self.assertNotIn("AppFirstLaunch", result.stderr)
+        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Money"], 250)
 
 
 class TwoProcessesTest(ProgramTest):
@@ -236,11 +325,140 @@ class ExitFilesTest(ProgramTest):
                 self.assertEqual([name for name in os.listdir(self.dir) if ".tmp-" in name], [])
 
 
+class OutputFileTest(RunningProgramTest):
+    """Every file the program writes goes the same way: a temporary file made beside it that nothing
+    waiting at its name can redirect, the folder checked again at the moment of writing, pipes and
+    devices written in place and never replaced, no two outputs on one file, no blocking open, and a
+    log that could not be written reported at exit."""
+
+    def test_an_output_whose_road_leads_into_the_save_only_later_is_refused_when_written(self):
+        save = self.path("save")
+        self.saved(save)
+        store = os.path.join(save, "prefs.sqlite3")
+        for flag in ["--state-out", "--dump-objects"]:
+            with self.subTest(flag=flag):
+                later = self.path(f"later-{flag}")
+                link = self.path(f"link-{flag}")
+                os.symlink(os.path.join(later, "prefs.sqlite3"), link)  # dangling at the start
+                process = self.start(save, flag, link)
+                os.symlink(save, later)
+                status, errors = self.stop(process)
+                self.assertEqual(status, 128 + signal.SIGTERM, errors)
+                self.assertIn(f"{link}: cannot write the file: it is in the save folder", errors)
+                self.assertEqual(read_rows(store)["Money"], 250)
+
+    def test_a_bind_mount_of_the_save_is_the_save(self):
+        save, mount = self.path("save"), self.path("mount")
+        os.mkdir(save)
+        os.mkdir(mount)
+        mounted = subprocess.run(["mount", "--bind", save, mount], capture_output=True) if os.geteuid() == 0 else None
+        if not mounted or mounted.returncode != 0:
+            self.skipTest("a bind mount needs root")
+        self.addCleanup(subprocess.run, ["umount", mount])
+        # Refused at the start, by the folder's identity: a path through the mount names no file there.
+        target = os.path.join(mount, "prefs.sqlite3")
+        result = self.run_binary("--headless", "--frames", "30", "--data-dir", save, "--state-out", target)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn(f'--state-out "{target}" is a file of the save folder', result.stderr)
+        # A mount made after the start is caught when the file is written.
+        self.saved(save)
+        later = self.path("later")
+        os.mkdir(later)
+        process = self.start(save, "--state-out", os.path.join(later, "prefs.sqlite3"))
+        subprocess.run(["mount", "--bind", save, later], check=True)
+        self.addCleanup(subprocess.run, ["umount", later])
+        status, errors = self.stop(process)
+        self.assertEqual(status, 128 + signal.SIGTERM, errors)
+        self.assertIn("cannot write the file: it is in the save folder", errors)
+        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Money"], 250)
+
+    def test_nothing_waiting_at_a_temporary_name_is_written_through(self):
+        save = self.path("save")
+        self.saved(save)
+        store = os.path.join(save, "prefs.sqlite3")
+        state = self.path("state.json")
+        # The renderer's program cache: a link and a FIFO at the temporary name it used to take.
+        for make in [lambda p: os.symlink(store, p), os.mkfifo]:
+            cache_temporary = os.path.join(save, "gl-programs.bin.tmp")
+            make(cache_temporary)
+            result = subprocess.run([BINARY, "--headless", "--frames", "3", "--data-dir", save, "--screenshot",
+                                     self.path("shot.png")], capture_output=True, text=True, timeout=120,
+                                    env=program_environment(self.path("xdg")))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read_rows(store)["Money"], 250)
+            self.assertTrue(os.path.isfile(os.path.join(save, "gl-programs.bin")))
+            os.remove(cache_temporary)
+        # An exit file: a link at the temporary name the running process would take.
+        process = self.start(save, "--state-out", state)
+        for n in range(100):
+            os.symlink(store, f"{state}.tmp-{process.pid}" + (f"-{n}" if n else ""))
+        status, errors = self.stop(process)
+        self.assertEqual(status, 128 + signal.SIGTERM, errors)
+        self.assertEqual(read_rows(store)["Money"], 250)
+        self.assertEqual(state_values(state)["Money"], 250)
+
+    def test_pipes_and_devices_are_written_in_place_and_never_block(self):
+        save = self.path("save")
+        self.saved(save)
+        # /dev/stdout as a pipe: the reader gets the JSON.
+        result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, "--state-out", "/dev/stdout")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(json.loads(result.stdout)["Money"]["value"], 250)
+        # A FIFO with a reader gets the file and stays a FIFO.
+        fifo = self.path("fifo")
+        os.mkfifo(fifo)
+        reader = subprocess.Popen(["cat", fifo], stdout=subprocess.PIPE)
+        result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, "--dump-objects", fifo)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(json.loads(reader.communicate(timeout=60)[0]))
+        self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        # A FIFO nobody reads: an error at once, not a hang.
+        for flag, status in [("--log", 2), ("--screenshot", 1), ("--state-out", 1), ("--dump-objects", 1)]:
+            with self.subTest(flag=flag):
+                result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, flag, fifo)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn("no process reads it", result.stderr)
+                self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        # A device node stays the device.
+        if os.geteuid() == 0:
+            device = self.path("null")
+            os.mknod(device, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+            for flag in ["--state-out", "--dump-objects", "--log"]:
+                result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, flag, device)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(stat.S_ISCHR(os.lstat(device).st_mode), flag)
+
+    def test_two_flags_on_one_file_are_refused_before_anything_is_written(self):
+        save = self.path("save")
+        script = self.write("script.txt", "0 key Escape\n")
+        os.symlink(script, self.path("script-link"))
+        out = self.path("out.json")
+        for args in [["--input", script, "--log", script], ["--input", script, "--log", self.path("script-link")],
+                     ["--state-out", out, "--dump-objects", out],
+                     ["--state-out", out, "--dump-objects", os.path.join(self.dir, ".", "out.json")],
+                     ["--dump-objects", out, "--screenshot", out], ["--log", out, "--state-out", out]]:
+            with self.subTest(args=args):
+                result = self.run_binary("--headless", "--frames", "3", "--data-dir", save, *args)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertRegex(result.stderr, r'^huntfield: --[a-z-]+ and --[a-z-]+ name one file ".*"; give each its own\n$')
+                with open(script) as f:
+                    self.assertEqual(f.read(), "0 key Escape\n")
+                self.assertFalse(os.path.exists(out))
+        # A character device may take two outputs.
+        self.headless("--frames", "3", "--data-dir", save, "--state-out", "/dev/null", "--dump-objects", "/dev/null")
+
+    def test_a_log_that_cannot_be_written_ends_the_run_with_1(self):
+        result = self.run_binary("--headless", "--frames", "3", "--data-dir", self.path("save"), "--log", "/dev/full")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn('huntfield: the log "/dev/full" is incomplete: a line could not be written (No space left on device)',
+                      result.stderr)
+
+
 class SignalTest(ProgramTest):
     """A signal ends a run as a normal stop: the frame finishes, the store commits, the exit files are
     written and the status is 128 + the signal's number."""
 
-    def run_until_signal(self, sig, *extra, env=None):
+    def run_until_signal(self, sig, *extra, env=None, times=1):
         save, state, log = self.path("save"), self.path("state.json"), self.path("log.txt")
         for path in (state, log):
             if os.path.exists(path):
@@ -254,7 +472,8 @@ class SignalTest(ProgramTest):
         while process.poll() is None and not self.logged(log, "first game frame"):
             time.sleep(0.05)
         self.assertIsNone(process.poll(), "the run ended before the signal")
-        process.send_signal(sig)
+        for _ in range(times):
+            process.send_signal(sig)
         _, errors = process.communicate(timeout=60)
         self.assertEqual(process.returncode, 128 + sig, errors)
         self.assertIn(f"huntfield: {signal.Signals(sig).name} received; stopping", errors)
@@ -274,6 +493,47 @@ class SignalTest(ProgramTest):
         for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT]:
             with self.subTest(signal=sig.name):
                 self.run_until_signal(sig, "--headless")
+
+    def test_the_same_signal_sent_twice_at_once_is_one_stop(self):
+        # As `timeout` does: one to the process and one to its group.
+        for sig in [signal.SIGTERM, signal.SIGINT]:
+            with self.subTest(signal=sig.name):
+                self.run_until_signal(sig, "--headless", times=2)
+
+    def test_a_closed_console_pipe_is_a_failed_write_not_a_killed_run(self):
+        save, state, log = self.path("save"), self.path("state.json"), self.path("log.txt")
+        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "100000000", "--data-dir",
+                                    save, "--state-out", state, "--log", log], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, env=program_environment(self.path("xdg")))
+        process.stderr.read(1)
+        process.stderr.close()  # as `2>&1 | head -c1` does
+        while not self.logged(log, "first game frame"):
+            self.assertIsNone(process.poll())
+            time.sleep(0.05)
+        process.send_signal(signal.SIGTERM)  # its line goes to the closed pipe
+        self.assertEqual(process.wait(timeout=60), 128 + signal.SIGTERM)
+        self.assertEqual(state_values(state), read_rows(os.path.join(save, "prefs.sqlite3")))
+        # Without a signal, the lost console lines end the run with 1.
+        process = subprocess.Popen([BINARY, "--headless", "--verbose", "--mute", "--frames", "600", "--data-dir", save,
+                                    "--state-out", state], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   env=program_environment(self.path("xdg")))
+        process.stderr.read(1)
+        process.stderr.close()
+        self.assertEqual(process.wait(timeout=60), 1)
+        self.assertEqual(state_values(state), read_rows(os.path.join(save, "prefs.sqlite3")))
+
+    def test_the_file_size_limit_is_a_failed_write_not_a_killed_run(self):
+        save, dump, state = self.path("save"), self.path("objects.json"), self.path("state.json")
+        write_store(os.path.join(save, "prefs.sqlite3"), {"Money": (INT, 250), "IsFirstLaunch": (INT, 0), "Main": (INT, 1)})
+        result = subprocess.run([BINARY, "--headless", "--mute", "--frames", "30", "--data-dir", save, "--dump-objects",
+                                 dump, "--state-out", state], capture_output=True, text=True, timeout=120,
+                                env=program_environment(self.path("xdg")),
+                                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (16384, 16384)))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn(f"{dump}: cannot write the file: File too large", result.stderr)
+        self.assertFalse(os.path.exists(dump))
+        self.assertEqual(state_values(state)["Money"], 250)
+        self.assertEqual(read_rows(os.path.join(save, "prefs.sqlite3"))["Money"], 250)
 
     def test_a_windowed_run_stops_normally_on_every_stop_signal(self):
         if not shutil.which("Xvfb"):

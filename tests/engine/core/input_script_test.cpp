@@ -100,12 +100,12 @@ TEST(InputScript, TextFromTheFileIsShownSafely) {
     for (const Case& c : cases)
         EXPECT_EQ(DataErrorOf([&] { ParseInputScript(c.text, "s.txt"); }), c.message);
 
-    // Whatever a message quotes, the log shows no control byte.
+    // Whatever a message quotes, the log shows no control byte: a line break cannot forge a line.
     LogCapture log;
     Log::Error(
         "a\x1b[2Jb\x07"
         "c\nsecond line\tend");
-    EXPECT_EQ(log.Lines().back().text, "a\\x1b[2Jb\\x07c\nsecond line\tend");
+    EXPECT_EQ(log.Lines().back().text, "a\\x1b[2Jb\\x07c\\nsecond line\\tend");
     EXPECT_EQ(QuoteToken("\xc3\xa9\xc3\xa9", 3), "\"\xc3\xa9\"...") << "never cut inside a character";
     EXPECT_EQ(QuoteToken("line\nbreak"), "\"line\\nbreak\"");
 }

@@ -163,6 +163,27 @@ TEST_F(SceneLoad, BadPrefabFilesNameTheirOwnFile) {
     EXPECT_EQ(world->ObjectCount(), 0u) << "failed prefab loads leave no template behind";
 }
 
+TEST_F(SceneLoad, APrefabChainDeeperThanTheLimitIsAnErrorNotAStackOverflow) {
+    // Each prefab holds the next, one file each: one past the limit, and then many past it.
+    for (const int depth : {Resources::MaxPrefabDepth, Resources::MaxPrefabDepth + 1, 8000}) {
+        for (int i = 0; i < depth; ++i)
+            folder.Write("prefabs/Chain" + std::to_string(i) + ".json",
+                         i + 1 < depth
+                             ? R"({"children": [{"prefab": "Chain)" + std::to_string(i + 1) + R"("}]})"
+                             : std::string(R"({"name": "Last"})"));
+        const std::string error = DataErrorOf([&] { world->GetResources().LoadPrefab("Chain0"); });
+        if (depth <= Resources::MaxPrefabDepth) {
+            EXPECT_EQ(error, "") << depth;
+        } else {
+            EXPECT_NE(error.find("prefabs are nested more than " + std::to_string(Resources::MaxPrefabDepth) +
+                                 " deep"),
+                      std::string::npos)
+                << error;
+        }
+        world = std::make_unique<World>(folder.Options());
+    }
+}
+
 TEST_F(SceneLoad, AFailedLoadLeavesTheWorldUnchanged) {
     folder.Write("scenes/One.json",
                  R"({"objects": [{"name": "Keep", "components": [{"type": "DataProbe"}]}]})");

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
@@ -442,17 +444,6 @@ const DamageCase DamageCases[] = {
          Sqlite(file, "PRAGMA user_version = 9");
      },
      "unknown schema version 9"},
-    {"ExtraColumn",
-     [](const fs::path& file) {
-         MakeOurs(file);
-         Sqlite(file, "ALTER TABLE prefs ADD COLUMN note TEXT");
-     },
-     "its prefs table is not the one this version writes"},
-    {"ValueOfTheWrongType",
-     [](const fs::path& file) {
-         MakeOurs(file);
-         Sqlite(file, "INSERT INTO prefs VALUES ('Meat', 0, 'not a number')");
-     }},
     {"ReadOnlyDamagedFile",
      [](const fs::path& file) {
          WriteFile(file, "Money=250\n");
@@ -556,6 +547,276 @@ TEST_P(ForeignSchemaTest, TheFileGoesAsideAndAFreshStoreKeepsItsValues) {
 
 INSTANTIATE_TEST_SUITE_P(Objects, ForeignSchemaTest, ::testing::ValuesIn(ForeignObjectCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A row another tool wrote with a value not of its type, or a column it added, costs that row
+// only: the file goes aside and a fresh store starts from every row that reads.
+struct RowDamageCase {
+    const char* name;
+    const char* sql;
+    const char* reason;
+};
+
+void PrintTo(const RowDamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const RowDamageCase RowDamageCases[] = {
+    {"MoneyAsText", "UPDATE prefs SET value = 'lots' WHERE key = 'Money'", "1 rows could not be read"},
+    {"FloatAsInteger", "UPDATE prefs SET value = 1 WHERE key = 'Volume'", "1 rows could not be read"},
+    {"TypeSeven", "UPDATE prefs SET type = 7 WHERE key = 'Money'", "1 rows could not be read"},
+    {"TypeAsText", "UPDATE prefs SET type = 'int' WHERE key = 'Money'", "1 rows could not be read"},
+    {"IntegerOutOfRange", "UPDATE prefs SET value = 5000000000 WHERE key = 'Money'",
+     "1 rows could not be read"},
+    {"KeyAsBlob", "INSERT INTO prefs VALUES (x'00ff', 0, 1)", "1 rows could not be read"},
+    {"ColumnAdded", "ALTER TABLE prefs ADD COLUMN note TEXT",
+     "its prefs table is not the one this version writes"},
+};
+
+class RowDamageTest : public PreferenceStoreTest, public ::testing::WithParamInterface<RowDamageCase> {};
+
+TEST_P(RowDamageTest, EveryRowThatReadsIsKept) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        store.SetInt("Money", 250);
+        store.SetFloat("Volume", 0.5f);
+        store.SetString("Rifle", "Optic");
+    }
+    ASSERT_EQ(Sqlite(File(), GetParam().sql), "");
+    const std::string original = ReadFile(File());
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetString("Rifle"), "Optic");
+    const bool moneyBroken = std::string_view(GetParam().sql).find("'Money'") != std::string_view::npos;
+    const bool volumeBroken = std::string_view(GetParam().sql).find("'Volume'") != std::string_view::npos;
+    EXPECT_EQ(store.HasKey("Money"), !moneyBroken);
+    if (!moneyBroken) {
+        EXPECT_EQ(store.GetInt("Money"), 250);
+    }
+    EXPECT_EQ(store.HasKey("Volume"), !volumeBroken);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find(GetParam().reason), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("values it held"), std::string::npos) << log.Lines()[0].text;
+    int aside = 0;
+    for (const auto& item : fs::directory_iterator(_folder.Path())) {
+        if (!item.path().filename().string().starts_with("prefs.sqlite3.damaged-")) continue;
+        ++aside;
+        EXPECT_EQ(ReadFile(item.path()), original);
+    }
+    EXPECT_EQ(aside, 1);
+    store.Close();
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetString("Rifle"), "Optic");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the fresh store is sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowDamageTest, ::testing::ValuesIn(RowDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Writes a sound store with Money 250 in `folder` and leaves it closed.
+void SaveMoney(const fs::path& folder, int money = 250) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(folder));
+    store.SetInt("Money", money);
+    store.Close();
+}
+
+// The journal of a killed run of another database, put beside the store, is not read into it.
+TEST_F(PreferenceStoreTest, AJournalOfAnotherDatabaseIsSetAsideAndTheStoreKept) {
+    SaveMoney(_folder.Path());
+    const fs::path other = _folder.Path() / "other";
+    fs::create_directories(other);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another program's database in WAL mode, killed with its journal not yet folded in.
+        sqlite3* db = nullptr;
+        sqlite3_open((other / "scores.db").c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE scores (x);"
+                     "INSERT INTO scores VALUES (1)",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(fs::file_size(other / "scores.db-wal"), 32u);
+    fs::copy_file(other / "scores.db-wal", File().string() + "-wal", fs::copy_options::overwrite_existing);
+    const std::string bytes = ReadFile(File());
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 250);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find("the journal " + Quoted(File().string() + "-wal") + " does not fit"),
+              std::string::npos)
+        << log.Lines()[0].text;
+    store.Close();
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 250);
+}
+
+// A kill at any step of a rescue leaves a next start that finishes it with the values.
+TEST_F(PreferenceStoreTest, ARescueCutShortIsFinishedAtTheNextStart) {
+    for (const bool movedAside : {false, true}) {
+        SCOPED_TRACE(movedAside ? "killed after the move aside" : "killed before the move aside");
+        fs::remove_all(_folder.Path());
+        // The state a kill leaves: the new store whole under ".rescued", and the damaged file
+        // still in place or already moved aside.
+        const fs::path built = _folder.Path() / "built";
+        SaveMoney(built);
+        fs::create_directories(_folder.Path());
+        fs::copy_file(built / "prefs.sqlite3", File().string() + ".rescued");
+        WriteFile(movedAside ? File().string() + ".damaged-20270101T000000Z" : File().string(), "damaged");
+
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(_folder.Path()));
+        EXPECT_EQ(store.GetInt("Money"), 250);
+        EXPECT_FALSE(fs::exists(File().string() + ".rescued"));
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Lines()[0].text.find("finished a rescue of " + Quoted(File()) + " that was cut short"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        int damaged = 0;
+        for (const auto& item : fs::directory_iterator(_folder.Path()))
+            damaged += item.path().filename().string().starts_with("prefs.sqlite3.damaged-");
+        EXPECT_EQ(damaged, 1);
+    }
+}
+
+// A process killed the moment it reports a rescue (the old order reported it between moving the
+// damaged file aside and saving the values in the fresh store) loses no value.
+TEST_F(PreferenceStoreTest, AKillAtTheRescueLosesNoValue) {
+    SaveMoney(_folder.Path());
+    ASSERT_EQ(Sqlite(File(), "INSERT INTO prefs VALUES ('Meat', 0, 'not a number')"), "");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log::AddSink([](LogLevel, std::string_view text) {
+            if (text.find("is damaged") != std::string_view::npos) raise(SIGKILL);
+        });
+        PreferenceStore store;
+        store.Open(_folder.Path());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    PreferenceStore store;
+    store.Open(_folder.Path());
+    EXPECT_EQ(store.GetInt("Money"), 250);
+}
+
+TEST_F(PreferenceStoreTest, AStoreWithAnotherNameIsReadAndNotWritten) {
+    SaveMoney(_folder.Path());
+    const fs::path elsewhere = _folder.Path() / "other-save";
+    fs::create_directories(elsewhere);
+    fs::create_hard_link(File(), elsewhere / "prefs.sqlite3");
+    LogCapture log;
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 250);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find("it has 2 names (hard links)"), std::string::npos)
+        << log.Lines()[0].text;
+    store.SetInt("Money", 300);
+    store.Close();
+    EXPECT_NE(store.UnsavedReason().find("hard links"), std::string::npos);
+    fs::remove(elsewhere / "prefs.sqlite3");
+    ASSERT_TRUE(store.Open(_folder.Path()));
+    EXPECT_EQ(store.GetInt("Money"), 250);
+}
+
+// The save deleted, its folder removed, or the file replaced by an old copy while the game runs:
+// the next commit (or the close) writes the whole state to a new store at the path, says so once.
+TEST_F(PreferenceStoreTest, AStoreDeletedOrReplacedWhileOpenGetsTheWholeStateAgain) {
+    const fs::path backup = _folder.Path() / "backup.sqlite3";
+    const fs::path save = _folder.Path() / "save";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool commitAfter;
+    };
+    const Case cases[] = {
+        {"file deleted", [&] { fs::remove(save / "prefs.sqlite3"); }, true},
+        {"folder removed", [&] { fs::remove_all(save); }, true},
+        {"replaced by an old copy",
+         [&] { fs::copy_file(backup, save / "prefs.sqlite3", fs::copy_options::overwrite_existing); }, true},
+        {"deleted after the last commit", [&] { fs::remove_all(save); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(save);
+        SaveMoney(save, 10);
+        fs::copy_file(save / "prefs.sqlite3", backup, fs::copy_options::overwrite_existing);
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(save));
+        store.SetInt("Money", 250);
+        store.SetString("Rifle", "Optic");
+        store.CommitFrame();
+        c.change();
+        if (c.commitAfter) {
+            store.SetInt("Meat", 6);
+            store.CommitFrame();
+            // A second change of the path is handled the same way, without another line.
+            fs::remove(save / "prefs.sqlite3");
+            store.SetInt("Meat", 7);
+            store.CommitFrame();
+        }
+        store.Close();
+        EXPECT_EQ(store.UnsavedReason(), "");
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Lines()[0].text.find(Quoted(save / "prefs.sqlite3") +
+                                           " was deleted or replaced while the game ran"),
+                  std::string::npos)
+            << log.Lines()[0].text;
+        PreferenceStore reopened;
+        ASSERT_TRUE(reopened.Open(save));
+        EXPECT_EQ(reopened.GetInt("Money"), 250);
+        EXPECT_EQ(reopened.GetString("Rifle"), "Optic");
+        if (c.commitAfter) {
+            EXPECT_EQ(reopened.GetInt("Meat"), 7);
+        }
+    }
+}
+
+// When the path cannot take a new store, the run says so once and its writes count as lost; the
+// close tries once more, and a path free again by then gets every value.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenAgainAtItsPathIsReportedUnlessTheCloseCan) {
+    for (const bool freedBeforeClose : {false, true}) {
+        SCOPED_TRACE(freedBeforeClose ? "the path free again at the close" : "the path still blocked");
+        const fs::path save = _folder.Path() / "save";
+        fs::remove_all(save);
+        LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(save));
+        store.SetInt("Money", 250);
+        store.CommitFrame();
+        fs::remove_all(save);
+        WriteFile(save, "a file where the folder was");
+        store.SetInt("Money", 300);
+        store.CommitFrame();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        if (freedBeforeClose) fs::remove(save);
+        store.Close();
+        if (freedBeforeClose) {
+            EXPECT_EQ(store.UnsavedReason(), "");
+            PreferenceStore reopened;
+            ASSERT_TRUE(reopened.Open(save));
+            EXPECT_EQ(reopened.GetInt("Money"), 300);
+        } else {
+            EXPECT_NE(store.UnsavedReason().find("could not be written there again"), std::string::npos)
+                << store.UnsavedReason();
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        fs::remove_all(save);
+    }
+}
 
 // An intact store that cannot be written still holds the progress: it is read, reported, and left
 // where it is, even with a journal that a killed run left behind.
