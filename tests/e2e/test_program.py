@@ -13,7 +13,7 @@ from e2e_support import BINARY, ROOT, program_environment
 
 FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--autoplay", "--screenshot",
          "--screenshot-frame", "--state-out", "--dump-objects", "--stats", "--log", "--mute", "--debug-draw",
-         "--width", "--height", "--verbose", "--version", "--help"]
+         "--width", "--height", "--render-scale", "--verbose", "--version", "--help"]
 
 OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persistent": bool, "scene": str,
                "position": list, "components": list, "children": list}
@@ -75,7 +75,8 @@ class CommandLineTest(ProgramTest):
 
     def test_bad_flags_print_the_usage_and_exit_2(self):
         cases = [["--bogus"], ["--frames"], ["--frames", "ten"], ["--frames", "-1"], ["--seconds", "-2"],
-                 ["--width", "0"], ["--screenshot-frame", "3"], ["stray-argument"]]
+                 ["--width", "0"], ["--render-scale", "0.5"], ["--render-scale", "fast"], ["--screenshot-frame", "3"],
+                 ["stray-argument"]]
         for args in cases:
             with self.subTest(args=args):
                 result = self.run_binary(*args)
