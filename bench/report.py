@@ -23,7 +23,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HERDS = [1000, 3000]
-PEER_MS = {1000: 3.16, 3000: 11.6}
+REFERENCE_MS = {1000: 3.16, 3000: 11.6}
 
 
 def timed(binary, repetitions):
@@ -89,8 +89,8 @@ def main():
         ms = times[name]
         print(f"{name + ', mean frame':<44} {ms:>9.3f} ms {per_frame:>14,.0f}")
         print(f"{'  per animal':<44} {ms * 1e6 / herd:>9.0f} ns {per_frame / herd:>14,.0f}")
-        print(f"{'  against the reference (%.2f ms, elsewhere)' % PEER_MS[herd]:<44} "
-              f"{PEER_MS[herd] / ms:>10.1f} x")
+        print(f"{'  against the reference (%.2f ms, elsewhere)' % REFERENCE_MS[herd]:<44} "
+              f"{REFERENCE_MS[herd] / ms:>10.1f} x")
 
 
 if __name__ == "__main__":
