@@ -51,6 +51,23 @@ std::filesystem::path ProgramCacheFile(const std::filesystem::path& saveFolder) 
     return saveFolder / "gl-programs.bin";
 }
 
+// The scene's density at the end, and the share of the run's time spent at each level.
+std::string RenderScaleReport(const engine::RenderScaleController& scale) {
+    char text[96];
+    std::snprintf(text, sizeof text, "render scale: %.2f pixels a point (scale %.2f), %d changes\n",
+                  scale.Quality().density, scale.Quality().sceneScale, scale.Changes());
+    std::string report = text;
+    double total = 0.0;
+    for (int level = 0; level < scale.LevelCount(); ++level)
+        total += scale.SecondsAt(level);
+    for (int level = 0; level < scale.LevelCount() && total > 0.0; ++level) {
+        std::snprintf(text, sizeof text, "render scale %.2f: %.1f %% of the time\n",
+                      scale.QualityAt(level).density, 100.0 * scale.SecondsAt(level) / total);
+        report += text;
+    }
+    return report;
+}
+
 }  // namespace
 
 int64_t FramesFor(double seconds, int frameRate) {
@@ -139,7 +156,9 @@ std::optional<int> App::Start() {
                                        .silent = !surface || _options.mute || _options.headless,
                                        .deviceHaptics = windowed,
                                        .debugDraw = _options.debugDraw,
-                                       .programCache = ProgramCacheFile(saveFolder)});
+                                       .programCache = ProgramCacheFile(saveFolder),
+                                       .renderDensity = _options.renderDensity,
+                                       .adaptiveRenderScale = windowed});
         engine::PreferenceStore& store = engine::Preferences::Of(world);
         store.Open(saveFolder);
         // Playing on without the save would start from nothing and report a first launch.
@@ -220,7 +239,8 @@ int App::Finish() {
                 std::cout << text;
             }
             if (auto* renderer = world.GetSystem<engine::Renderer>())
-                std::cout << "draw calls: " << renderer->Stats().drawCalls << "\n";
+                std::cout << "draw calls: " << renderer->Stats().drawCalls << "\n"
+                          << RenderScaleReport(renderer->Scale());
             std::cout << std::flush;
         }
     } catch (const std::exception& error) {

@@ -32,6 +32,9 @@ struct AppOptions {
     /// Window size in points: portrait, scaled down to fit the screen.
     int width = 720;
     int height = 1280;
+    /// The 3D scene's pixels per point (--render-scale); none: a window adapts it to the frame
+    /// time, and a headless picture keeps the full density.
+    std::optional<float> renderDensity;
 
     static constexpr int64_t DefaultHeadlessFrames = 300;
 };

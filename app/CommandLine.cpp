@@ -92,7 +92,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     AppOptions options;
     int64_t frames = 0;
     double seconds = 0.0;
-    std::string dataDir, inputScript, screenshot, stateOut, dumpObjects, logFile;
+    std::string dataDir, inputScript, screenshot, stateOut, dumpObjects, logFile, renderScale = "auto";
 
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
     auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")
@@ -135,6 +135,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--verbose", options.verbose,
                  "Also print information lines on the console (warnings and errors always show)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw colliders and debug shapes");
+    cli.add_option("--render-scale", renderScale,
+                   "Pixels a point for the 3D scene, from 1 to the screen's density; \"auto\" (the "
+                   "default) follows the frame time in a window")
+        ->type_name("auto|N")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double value = 0.0;
+                if (text == "auto" ||
+                    (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value >= 1.0))
+                    return {};
+                return "must be \"auto\" or a number of at least 1";
+            },
+            ""));
     cli.add_option("--width", options.width, "Window width in points (default 720, scaled to fit the screen)")
         ->type_name("PIXELS")
         ->check(WholeNumber<int>(1, 16384));
@@ -170,6 +183,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.stateOut = stateOut;
     options.dumpObjects = dumpObjects;
     options.logFile = logFile;
+    if (renderScale != "auto") options.renderDensity = std::stof(renderScale);
     return {options, 0};
 }
 

@@ -37,6 +37,10 @@ void InstallStandardSystems(engine::World& world, StandardSystemOptions options)
     if (options.window) {
         auto& renderer = world.AddSystem<engine::Renderer>();
         renderer.SetProgramCache(options.programCache);
+        if (options.renderDensity)
+            renderer.Scale().Pin(*options.renderDensity);
+        else if (options.adaptiveRenderScale)
+            renderer.Scale().Adapt();
         if (!renderer.Initialize()) throw std::runtime_error("renderer: " + renderer.Error());
         renderer.SetUiSource([&ui]() -> const engine::UiDrawList& { return ui.BuildDrawList(); });
         if (options.debugDraw) {

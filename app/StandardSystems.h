@@ -28,6 +28,10 @@ struct StandardSystemOptions {
     bool debugDraw = false;
     /// Where the renderer keeps its linked GL programs for the next start; none when empty.
     std::filesystem::path programCache;
+    /// The 3D scene's pixels per point, held; none: full density, or following the frame time
+    /// when `adaptiveRenderScale`.
+    std::optional<float> renderDensity;
+    bool adaptiveRenderScale = false;
 };
 
 /// Adds the standard set, each system in its slot (engine::SystemSlot): the window's input,

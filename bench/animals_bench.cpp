@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench/AllocationCounter.h"
+#include "bench/InstructionCount.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -199,8 +200,10 @@ void BM_AnimalsFrame(benchmark::State& state) {
     uint64_t allocations = 0;
     for (auto _ : state) {
         const uint64_t allocatedBefore = bench::AllocationCount();
+        bench::BeginCounted();
         for (int i = 0; i < FramesPerIteration; ++i)
             world.RunFrame(FrameSeconds);
+        bench::EndCounted("herd iteration");
         allocations += bench::AllocationCount() - allocatedBefore;
     }
 

@@ -11,6 +11,7 @@
 #include "app/Registration.h"
 #include "app/StandardSystems.h"
 #include "bench/AllocationCounter.h"
+#include "bench/InstructionCount.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -78,16 +79,21 @@ void BM_GameFrame(benchmark::State& state) {
         for (auto _ : state) {
             const auto deadBefore = dead();
             const uint64_t allocatedBefore = bench::AllocationCount();
+            bench::BeginCounted();
             const auto start = std::chrono::steady_clock::now();
             world.RunFrame(FrameSeconds);
             const auto end = std::chrono::steady_clock::now();
             const uint64_t allocated = bench::AllocationCount() - allocatedBefore;
             allocations += allocated;
             allocatingFrames += allocated > 0 ? 1 : 0;
-            if (dead() > deadBefore) {
+            const bool kill = dead() > deadBefore;
+            if (kill) {
                 ++killFrames;
                 killAllocations += allocated;
             }
+            // The frame's instructions under callgrind (the kill test above is in them: a few
+            // hundred of the frame's hundreds of thousands).
+            bench::EndCounted(kill ? "kill frame" : "steady frame");
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
         std::sort(micros.begin(), micros.end());

@@ -22,6 +22,8 @@ struct ColliderShape {
     float radius = 0.5f;   // sphere and capsule
     float height = 2.f;    // capsule: end to end, along local y
     bool upright = false;  // keeps to world up whatever the object's rotation
+
+    bool operator==(const ColliderShape&) const = default;
 };
 
 class Collider : public Component {

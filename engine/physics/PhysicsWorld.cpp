@@ -35,6 +35,9 @@ struct ColliderBody {
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     WorldShape world;
+    // What `world` was made from: while they stay, a move only poses it again.
+    ColliderShape local;
+    glm::vec3 scale{0.f};
     btDbvtVolume bounds;  // the shape's exact box; the tree leaf may reach further
     btDbvtNode* leaf = nullptr;
     int tree = 0;
@@ -253,20 +256,33 @@ struct PhysicsWorld::Impl {
     /// Fits the body's shape and tree leaf to its transform (and its leaf to its object's layer).
     void Place(ColliderBody& body) {
         const Transform& t = *body.transform;
-        WorldShape shape =
-            WorldShape::Place(body.collider->LocalShape(), t.Position(), t.Rotation(), t.LossyScale());
-        if (!shape.Bounded()) {
-            if (!body.clampLogged)
-                Log::Warning(
-                    "\"" + body.owner->Name() +
-                    "\": collider placed out of bounds (non-finite or beyond a million units); clamped");
-            body.clampLogged = true;
-            shape = shape.Clamped();
+        const ColliderShape local = body.collider->LocalShape();
+        const glm::vec3 position = t.Position(), scale = t.LossyScale();
+        const glm::quat rotation = t.Rotation();
+        // A walker's step changes its pose only: the dimensions (and their checks) stand.
+        WorldShape shape = body.world;
+        bool remake = !body.shape || !(local == body.local) || scale != body.scale;
+        if (!remake) {
+            shape.Pose(local, position, rotation, scale);
+            remake = !WithinCoordinateLimit(shape.origin) || !IsFinite(shape.rotation);
         }
-        if (!body.shape || !shape.SameDimensions(body.world)) {
-            std::unique_ptr<btCollisionShape> fresh = MakeShape(shape);
-            body.object.setCollisionShape(fresh.get());
-            body.shape = std::move(fresh);
+        if (remake) {
+            shape = WorldShape::Place(local, position, rotation, scale);
+            if (!shape.Bounded()) {
+                if (!body.clampLogged)
+                    Log::Warning(
+                        "\"" + body.owner->Name() +
+                        "\": collider placed out of bounds (non-finite or beyond a million units); clamped");
+                body.clampLogged = true;
+                shape = shape.Clamped();
+            }
+            if (!body.shape || !shape.SameDimensions(body.world)) {
+                std::unique_ptr<btCollisionShape> fresh = MakeShape(shape);
+                body.object.setCollisionShape(fresh.get());
+                body.shape = std::move(fresh);
+            }
+            body.local = local;
+            body.scale = scale;
         }
         body.world = shape;
         body.object.setWorldTransform(ToBullet(shape.origin, shape.rotation));

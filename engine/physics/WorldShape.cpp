@@ -30,8 +30,7 @@ WorldShape WorldShape::Place(const ColliderShape& local, const glm::vec3& positi
     const glm::vec3 s = glm::abs(scale);
     WorldShape shape;
     shape.kind = local.kind;
-    shape.origin = position + rotation * (scale * local.center);
-    shape.rotation = local.upright ? glm::quat(1.f, 0.f, 0.f, 0.f) : glm::normalize(rotation);
+    shape.Pose(local, position, rotation, scale);
     switch (local.kind) {
         case ShapeKind::Box:
             shape.halfExtents = glm::max(0.5f * glm::abs(local.size) * s, glm::vec3(kMinimumDimension));
@@ -47,6 +46,12 @@ WorldShape WorldShape::Place(const ColliderShape& local, const glm::vec3& positi
         }
     }
     return shape;
+}
+
+void WorldShape::Pose(const ColliderShape& local, const glm::vec3& position, const glm::quat& rotation,
+                      const glm::vec3& scale) {
+    origin = position + rotation * (scale * local.center);
+    this->rotation = local.upright ? glm::quat(1.f, 0.f, 0.f, 0.f) : glm::normalize(rotation);
 }
 
 bool WorldShape::Bounded() const {

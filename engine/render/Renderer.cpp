@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <set>
@@ -16,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -29,6 +31,7 @@
 #include "engine/render/internal/GpuMeshCache.h"
 #include "engine/render/internal/Primitives.h"
 #include "engine/render/internal/ProgramBinaryCache.h"
+#include "engine/render/internal/SceneTarget.h"
 #include "engine/render/internal/Shaders.h"
 #include "engine/render/internal/ShadowMap.h"
 #include "engine/render/internal/SpriteBatch.h"
@@ -42,6 +45,7 @@ constexpr GLuint kShadowTextureUnit = 1;
 constexpr int kProjectorTextureSize = 256;
 constexpr float kProjectorLift = 0.02f;  // above the ground, against depth fighting
 constexpr int kFramesPerErrorCheck = 60;
+constexpr int kMinShadowSize = 256;
 const Color kNoCameraColor{0.05f, 0.05f, 0.07f, 1.f};
 
 std::string Hex(unsigned value) {
@@ -65,14 +69,21 @@ struct Renderer::Gpu {
     ShadowMap shadowMap;
     SpriteBatch sprites;
     UiPass ui;
+    SceneTarget sceneTarget;
     GLuint instanceBuffer = 0;
     GLuint whiteTexture = 0;
     GLuint discTexture = 0;
     std::unordered_map<std::string, GLuint> projectorTextures;
 
     RenderScene scene;
+    /// The screen's drawable size, and the size the 3D scene is drawn at (the same, or the
+    /// scene target's when the render scale is below 1) into `sceneFramebuffer`.
     int width = 0;
     int height = 0;
+    int sceneWidth = 0;
+    int sceneHeight = 0;
+    GLuint sceneFramebuffer = 0;
+    RenderQuality quality;
     /// Problems already logged, so that a frame loop does not repeat them 60 times a second.
     std::set<std::string> reported;
     /// Frames to draw before the next look at GL's error flags.
@@ -89,6 +100,7 @@ struct Renderer::Gpu {
         shadowMap.Release();
         sprites.Release();
         ui.Release();
+        sceneTarget.Release();
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (whiteTexture) glDeleteTextures(1, &whiteTexture);
         if (discTexture) glDeleteTextures(1, &discTexture);
@@ -159,7 +171,8 @@ struct Renderer::Gpu {
         const DirectionalLight* light = scene.Light();
         frame.light = light;
         if (light) frame.lightForward = glm::normalize(light->GetTransform().Forward());
-        frame.shadowSize = light ? std::clamp(light->ShadowResolution(), 256, 4096) : 0;
+        frame.shadowSize =
+            light ? std::clamp(light->ShadowResolution() / quality.shadowDivisor, kMinShadowSize, 4096) : 0;
         frame.shadows = light && light->Shadows() && light->ShadowStrength() > 0.f;
         if (frame.shadows)
             frame.lightMatrix =
@@ -202,8 +215,8 @@ struct Renderer::Gpu {
                            glm::value_ptr(frame.lightMatrix));
         for (const DrawRun& draw : scene.ShadowDraws())
             DrawInstanced(draw, stats, true);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+        glViewport(0, 0, sceneWidth, sceneHeight);
     }
 
     /// The sky, then the opaque meshes, lit and shadowed.
@@ -232,6 +245,7 @@ struct Renderer::Gpu {
         glUniform1i(program.Uniform("uShadowMap"), static_cast<GLint>(kShadowTextureUnit));
         const float texel = 1.f / static_cast<float>(std::max(frame.shadowSize, 1));
         glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
+        glUniform1i(program.Uniform("uSoftShadows"), quality.softShadows ? 1 : 0);
         glUniform1f(program.Uniform("uShadowNormalOffset"),
                     light ? light->ShadowDistance() * 2.f * texel : 0.f);
         glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.view.cameraPosition));
@@ -332,7 +346,8 @@ bool Renderer::Initialize() {
     ProgramBinaryCache* programs = OpenProgramCache(cache, version);
     if (!gpu.meshProgram.Build("mesh", shaders::MeshVertex, shaders::MeshFragment, error, programs) ||
         !gpu.shadowProgram.Build("shadow", shaders::ShadowVertex, shaders::ShadowFragment, error, programs) ||
-        !gpu.sprites.Initialize(error, programs) || !gpu.ui.Initialize(error, programs))
+        !gpu.sprites.Initialize(error, programs) || !gpu.ui.Initialize(error, programs) ||
+        !gpu.sceneTarget.Initialize(error, programs))
         return fail(error);
     if (programs && cache.Changed() && !cache.Save(error))
         Log::Warning("renderer: the linked programs are not kept for the next start: " + error);
@@ -362,7 +377,8 @@ ProgramBinaryCache* Renderer::OpenProgramCache(ProgramBinaryCache& cache, const 
     const std::string identity = ProgramBinaryCache::Identity(
         text(GL_VENDOR), text(GL_RENDERER), version ? version : "",
         {shaders::MeshVertex, shaders::MeshFragment, shaders::ShadowVertex, shaders::ShadowFragment,
-         shaders::SpriteVertex, shaders::SpriteFragment, shaders::UiVertex, shaders::UiFragment});
+         shaders::SpriteVertex, shaders::SpriteFragment, shaders::UiVertex, shaders::UiFragment,
+         shaders::SceneCopyVertex, shaders::SceneCopyFragment});
     if (const std::string why = cache.Load(_programCache, identity); !why.empty())
         Log::Info("renderer: compiling the GL programs: " + why);
     return &cache;
@@ -373,6 +389,19 @@ void Renderer::OnRender(World& world) {
     if (!_initialized && !Initialize()) {
         _gpu->ReportOnce(LogLevel::Error, _error + "; nothing is drawn");
         return;
+    }
+    const Time& time = world.GetTime();
+    _scale.SetPixelRatio(world.GetScreen().PixelRatio());
+    _scale.SetTargetFrameSeconds(1.0 / std::max(time.TargetFrameRate(), 1));
+    if (_scale.OnFrame(time.UnscaledDeltaTime())) {
+        const RenderQuality& q = _scale.Quality();
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "renderer: the scene now draws at %.2f pixels a point (scale %.2f, level %d of %d), "
+                      "shadow map 1/%d, %s shadow filter",
+                      q.density, q.sceneScale, _scale.Level(), _scale.LevelCount() - 1, q.shadowDivisor,
+                      q.softShadows ? "four-tap" : "one-tap");
+        Log::Info(text);
     }
     DrawScene(world);
     // glGetError waits until the GPU has caught up with every command so far (in a browser, a
@@ -404,8 +433,29 @@ void Renderer::DrawScene(World& world) {
     const Screen& screen = world.GetScreen();
     gpu.width = screen.Width();
     gpu.height = screen.Height();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, gpu.width, gpu.height);
+    gpu.quality = _scale.Quality();
+    gpu.sceneWidth = gpu.width;
+    gpu.sceneHeight = gpu.height;
+    gpu.sceneFramebuffer = 0;
+    if (gpu.quality.sceneScale < 1.f) {
+        // Fewer pixels for the scene: drawn into a target of its own, spread over the screen
+        // before the UI, which keeps the screen's full resolution.
+        const int w = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(gpu.width) * gpu.quality.sceneScale)));
+        const int h = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(gpu.height) * gpu.quality.sceneScale)));
+        std::string error;
+        if (gpu.sceneTarget.Prepare(w, h, error)) {
+            gpu.sceneWidth = w;
+            gpu.sceneHeight = h;
+            gpu.sceneFramebuffer = gpu.sceneTarget.Framebuffer();
+        } else {
+            gpu.ReportOnce(LogLevel::Error, "renderer: " + error + "; the scene is drawn at full resolution");
+            gpu.quality = RenderQuality{};
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.sceneFramebuffer);
+    glViewport(0, 0, gpu.sceneWidth, gpu.sceneHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -420,7 +470,14 @@ void Renderer::DrawScene(World& world) {
         gpu.TransparentPass(_stats);
         gpu.ParticlePass(frame, _stats);
         gpu.meshes.Sweep();
+        if (gpu.sceneFramebuffer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            gpu.sceneTarget.CopyTo(gpu.width, gpu.height);
+            ++_stats.drawCalls;
+        }
     } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, gpu.width, gpu.height);
         gpu.ReportOnce(LogLevel::Warning,
                        "renderer: no camera on an object tagged \"MainCamera\"; only the UI is drawn");
         glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1.f);

@@ -24,6 +24,7 @@
 #include "engine/core/Color.h"
 
 #include "engine/core/WorldSystem.h"
+#include "engine/render/RenderScaleController.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RgbaImage.h"
 
@@ -63,6 +64,11 @@ public:
 
     void OnRender(World& world) override;
 
+    /// How finely the 3D scene is drawn (the UI always at the screen's resolution): held at full
+    /// density unless told to Adapt() to the frame time or Pin() a density.
+    RenderScaleController& Scale() { return _scale; }
+    const RenderScaleController& Scale() const { return _scale; }
+
     /// Counts of the last frame drawn.
     const RenderStats& Stats() const { return _stats; }
 
@@ -87,6 +93,7 @@ private:
     std::function<const UiDrawList&()> _uiSource;
     std::function<std::vector<OverlayShape>()> _overlaySource;
     RenderStats _stats;
+    RenderScaleController _scale;
 };
 
 }  // namespace engine

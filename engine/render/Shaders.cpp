@@ -50,18 +50,21 @@ uniform bool uShadows;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform bool uSoftShadows;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
 // Percentage-closer filtering: four compared taps, each a bilinear 2 x 2 compare, three
-// quarters of a texel off the centre, so that an edge fades over about four texels.
+// quarters of a texel off the centre, so that an edge fades over about four texels; at the
+// lower quality levels one such tap (about two texels).
 float Lit() {
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 d = 0.75 * uShadowTexel;
     float z = p.z - 0.0005;
+    if (!uSoftShadows) return texture(uShadowMap, vec3(p.xy, z));
+    vec2 d = 0.75 * uShadowTexel;
     return 0.25 * (texture(uShadowMap, vec3(p.x - d.x, p.y - d.y, z)) + texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, z)) +
                    texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, z)) + texture(uShadowMap, vec3(p.x + d.x, p.y + d.y, z)));
 }
@@ -157,6 +160,26 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* const SceneCopyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    // One triangle over the whole screen: (-1, -1), (3, -1), (-1, 3).
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+    vUv = corner * 0.5;
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const SceneCopyFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
 }
 )";
 

@@ -20,9 +20,11 @@ void MoveHint::OnDestroy() {
 
 void MoveHint::Update() {
     if (_done) return;
-    const engine::GameObject* hunter = GetWorld().FindWithTag("Player");
-    if (!hunter) return;
-    const glm::vec3 at = hunter->GetTransform().Position();
+    // Looked up again only when the one held is gone, since the lookup walks the scene.
+    if (!_hunter)
+        if (engine::GameObject* hunter = GetWorld().FindWithTag("Player")) _hunter = &hunter->GetTransform();
+    if (!_hunter) return;
+    const glm::vec3 at = _hunter->Position();
     if (!_startPosition) _startPosition = at;
     if (glm::distance(at, *_startPosition) < LearntDistance) return;
     _done = true;

@@ -29,6 +29,7 @@ public:
 
 private:
     engine::Ref<engine::GameObject> _hint;
+    engine::Ref<engine::Transform> _hunter;
     // Canvas units at the bottom of the screen that world labels keep clear while it shows.
     float _keepClear = 0.f;
     std::optional<glm::vec3> _startPosition;

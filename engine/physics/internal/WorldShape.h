@@ -19,6 +19,10 @@ struct WorldShape {
     /// The local shape under an object's world position, rotation and (lossy) scale.
     static WorldShape Place(const ColliderShape& local, const glm::vec3& position, const glm::quat& rotation,
                             const glm::vec3& scale);
+    /// Moves the shape to an object's new position and rotation, its dimensions kept: what
+    /// Place would give for the same local shape and scale.
+    void Pose(const ColliderShape& local, const glm::vec3& position, const glm::quat& rotation,
+              const glm::vec3& scale);
 
     /// Whether every number is finite and within ±kCoordinateLimit.
     bool Bounded() const;

@@ -14,5 +14,8 @@ extern const char* const SpriteFragment;
 /// The UI's triangles in window pixels: 0 position, 1 uv, 2 colour.
 extern const char* const UiVertex;
 extern const char* const UiFragment;
+/// The scene's smaller target spread over the screen: no attributes (a triangle from the ids).
+extern const char* const SceneCopyVertex;
+extern const char* const SceneCopyFragment;
 
 }  // namespace engine::shaders

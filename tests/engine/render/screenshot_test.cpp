@@ -45,6 +45,16 @@ protected:
         return image;
     }
 
+    /// The same as Frame() on a screen of `ratio` pixels a point (the window's own is 1).
+    RgbaImage FrameAtRatio(float ratio) {
+        EXPECT_TRUE(_window->PumpEvents(*_world));
+        _world->GetScreen().Resize(kWidth, kHeight, ratio);
+        _world->RunFrame(1.0 / 60.0);
+        RgbaImage image = _renderer->ReadPixels();
+        _window->Present();
+        return image;
+    }
+
     World& world() { return *_world; }
 
     std::unique_ptr<Window> _window;
@@ -251,6 +261,78 @@ TEST_F(Screenshot, UiIsDrawnOverTheScene) {
     image = Frame();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(PixelNear(image, 5, 5, kSky));
+}
+
+TEST_F(Screenshot, ShadowsFallInPlaceAtEveryRenderScale) {
+    // The shadow scene above at each level of a screen of 3 pixels a point: the scene's target,
+    // the smaller shadow map and the one-tap filter still put the shadow under the box.
+    AddCamera(world(), {0, 10, 0}, {90, 0, 0}).SetBackgroundColor(kSky);
+    GameObject* sun = world().CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles({60, 0, 0});
+    auto* light = sun->AddComponent<DirectionalLight>();
+    light->SetColor({1, 1, 1, 1});
+    light->SetAmbientColor({0.3f, 0.3f, 0.3f, 1});
+    auto white = std::make_shared<Material>(Color{1, 1, 1, 1});
+    AddMesh(world(), "Plane", {0, 0, 0}, white, {40, 1, 40});
+    AddMesh(world(), "Box", {0, 3, 0}, white);
+
+    RenderScaleController& scale = _renderer->Scale();
+    FrameAtRatio(3.f);
+    Camera& camera = *Camera::Main(world());
+    const glm::vec3 shadow = camera.WorldToScreenPoint({0, 0, 3.f / std::tan(glm::radians(60.f))});
+    const glm::vec3 lit = camera.WorldToScreenPoint({3, 0, -3});
+    ASSERT_GE(scale.LevelCount(), 4);
+    for (int level = 0; level < scale.LevelCount(); ++level) {
+        scale.Pin(scale.QualityAt(level).density);
+        const RgbaImage image = FrameAtRatio(3.f);
+        SCOPED_TRACE("level " + std::to_string(level));
+        ASSERT_EQ(scale.Level(), level);
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        const int inShadow = Brightness(image, static_cast<int>(shadow.x), static_cast<int>(shadow.y));
+        const int inLight = Brightness(image, static_cast<int>(lit.x), static_cast<int>(lit.y));
+        EXPECT_NEAR(inLight, 3 * 255 * std::min(1.f, 0.3f + std::sin(glm::radians(60.f))), 12);
+        EXPECT_LT(inShadow, inLight * 0.6) << "shadow " << inShadow << " vs light " << inLight;
+    }
+    EXPECT_FALSE(scale.QualityAt(scale.LevelCount() - 1).softShadows);
+}
+
+TEST_F(Screenshot, ASmallerSceneIsSpreadOverTheScreenUnderASharpUi) {
+    AddCamera(world(), {0, 0, -5}).SetBackgroundColor(kSky);
+    AddMesh(world(), "Box", {0, 0, 0}, Unlit(kRed));
+    // A white line one screen pixel wide: drawn at the screen's resolution, it stays one pixel.
+    UiDrawList list;
+    list.vertices = {{{50, 0}, {0, 0}, {1, 1, 1, 1}},
+                     {{51, 0}, {0, 0}, {1, 1, 1, 1}},
+                     {{51, kHeight}, {0, 0}, {1, 1, 1, 1}},
+                     {{50, kHeight}, {0, 0}, {1, 1, 1, 1}}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    list.batches = {{nullptr, 0, 6}};
+    _renderer->SetUiSource([&]() -> const UiDrawList& { return list; });
+    _renderer->Scale().Pin(1.f);
+
+    const RgbaImage image = FrameAtRatio(2.f);
+    EXPECT_FLOAT_EQ(_renderer->Scale().Quality().sceneScale, 0.5f);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    // The scene fills the whole screen, at the camera's conversions.
+    EXPECT_TRUE(PixelNear(image, kWidth / 2, kHeight / 2, kRed));
+    EXPECT_TRUE(PixelNear(image, 2, 2, kSky));
+    EXPECT_TRUE(PixelNear(image, kWidth - 3, kHeight - 3, kSky));
+    const glm::vec3 edge = Camera::Main(world())->WorldToScreenPoint({0.5f, 0, -0.5f});
+    EXPECT_TRUE(PixelNear(image, static_cast<int>(edge.x) - 3, kHeight / 2, kRed));
+    EXPECT_TRUE(PixelNear(image, static_cast<int>(edge.x) + 3, kHeight / 2, kSky));
+    EXPECT_TRUE(PixelNear(image, 50, 10, {1, 1, 1, 1}));
+    EXPECT_TRUE(PixelNear(image, 49, 10, kSky));
+    EXPECT_TRUE(PixelNear(image, 51, 10, kSky));
+    // The box, the copy to the screen and the UI.
+    EXPECT_EQ(_renderer->Stats().drawCalls, 3);
+
+    // Back at full density the scene draws straight to the screen again.
+    _renderer->Scale().Pin(2.f);
+    const RgbaImage full = FrameAtRatio(2.f);
+    EXPECT_TRUE(PixelNear(full, kWidth / 2, kHeight / 2, kRed));
+    EXPECT_EQ(_renderer->Stats().drawCalls, 2);
 }
 
 TEST_F(Screenshot, ManyObjectsShareFewDrawCalls) {
