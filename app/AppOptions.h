@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line decides. Only the program reads it: it opens the window (size,
 // screenshot surface) and passes the rest to what it installs (the input script, the bot, sound).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -32,6 +33,8 @@ struct AppOptions {
     /// Window size in points: portrait, scaled down to fit the screen.
     int width = 720;
     int height = 1280;
+    /// Emulated safe-area insets in pixels (left, top, right, bottom), as a notched phone has.
+    std::optional<std::array<float, 4>> safeArea;
 
     static constexpr int64_t DefaultHeadlessFrames = 300;
 };

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -32,6 +33,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     int64_t frames = 0;
     double seconds = 0.0;
     std::string dataDir, inputScript, screenshot, stateOut, dumpObjects, logFile;
+    std::vector<float> safeArea;
 
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
     auto* framesOption =
@@ -56,7 +58,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("FILE");
     cli.add_option("--dump-objects", dumpObjects, "At exit, write the live object tree as JSON to FILE")
         ->type_name("FILE");
-    cli.add_flag("--stats", options.stats, "At exit, print the frame count, frame-time and resident-memory statistics");
+    cli.add_flag("--stats", options.stats,
+                 "At exit, print the frame count, frame-time and resident-memory statistics");
     cli.add_option("--log", logFile, "Also write every log line to FILE")->type_name("FILE");
     cli.add_flag("--mute", options.mute, "No sound");
     cli.add_flag("--verbose", options.verbose,
@@ -69,6 +72,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "Window height in points (default 1280, scaled to fit the screen)")
         ->type_name("PIXELS")
         ->check(AtLeast(1));
+    auto* safeAreaOption =
+        cli.add_option("--safe-area", safeArea,
+                       "Emulate a notched phone: pixels the notch and system bars take from each edge")
+            ->type_name("L,T,R,B")
+            ->delimiter(',')
+            ->expected(4)
+            ->check(CLI::Range(0.f, 10000.f));
 
     try {
         cli.parse(argc, argv);
@@ -85,6 +95,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     if (framesOption->count()) options.frames = frames;
     if (secondsOption->count()) options.seconds = seconds;
+    if (safeAreaOption->count())
+        options.safeArea = std::array{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
     options.dataDir = dataDir;
     options.inputScript = inputScript;
     options.screenshot = screenshot;

@@ -124,10 +124,13 @@ def image(sprite=None, color="#ffffff", raycast=False, preserve=False, **extra):
     return i
 
 
+# Canvas units per dp: the game's UI is drawn for a phone 1080 units (360 dp) wide.
+UNITS_PER_DP = 3
+
+
 def scaler():
-    """Scales a canvas with the screen, as the HUD does."""
-    return {"type": "CanvasScaler", "_scaleMode": "ScaleWithScreenSize", "_referenceResolution": [1080, 1920],
-            "_matchWidthOrHeight": 0.5}
+    """Sizes a canvas in dp (three units to one), as every canvas of the game is."""
+    return {"type": "CanvasScaler", "_scaleMode": "DensityIndependent", "_unitsPerDp": UNITS_PER_DP}
 
 
 def stat_bar(label, fill_id, y, segment_name, segments=5):

@@ -102,6 +102,7 @@ struct Window::State {
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
     bool closeRequested = false;
+    std::optional<ScreenInsets> emulatedInsets;
     std::shared_ptr<DeviceInput> device = std::make_shared<DeviceInput>();
 
     glm::vec2 MousePixels(int x, int y) const {
@@ -181,6 +182,7 @@ bool Window::Open(const WindowOptions& options) {
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info(std::string("window: vsync is not available: ") + SDL_GetError());
     _state->closeRequested = false;
+    _state->emulatedInsets = options.safeAreaInsets;
     _focused = true;
     return true;
 }
@@ -386,7 +388,32 @@ bool Window::PumpEvents(World& world) {
     if (size.x > 0 && size.y > 0 &&
         (screen.Width() != size.x || screen.Height() != size.y || screen.PixelRatio() != PixelRatio()))
         screen.Resize(size.x, size.y, PixelRatio());
+    screen.SetReportedPixelsPerDp(PixelsPerDp());
+    if (s.emulatedInsets) {
+        screen.SetSafeAreaInsets(*s.emulatedInsets);
+    } else {
+        // The platform's insets are in points; the screen's in drawable pixels.
+        const ScreenInsets points = platform::SafeAreaInsetPoints();
+        const float ratio = PixelRatio();
+        screen.SetSafeAreaInsets(
+            {points.left * ratio, points.top * ratio, points.right * ratio, points.bottom * ratio});
+    }
     return !s.closeRequested;
+}
+
+float Window::PixelsPerDp() const {
+    if (!_state->window) return 0.f;
+    // Where the platform defines the dp in points (the browser's CSS pixel), that decides.
+    if (const float dpPerPoint = platform::DpPerPoint(); dpPerPoint > 0.f) return PixelRatio() / dpPerPoint;
+    // Else the display's density in pixels per inch. A desktop monitor is read from further away
+    // than a phone: its nominal 96 dpi counts as a phone's 160 (as browsers count a CSS pixel).
+    constexpr float kDesktopDpiOfOneDpPerPixel = 96.f;
+    const int display = SDL_GetWindowDisplayIndex(_state->window);
+    float diagonal = 0.f, horizontal = 0.f, vertical = 0.f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0 ||
+        horizontal <= 0.f)
+        return 0.f;
+    return horizontal / kDesktopDpiOfOneDpPerPixel;
 }
 
 void Window::ToggleFullscreen() {
