@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTweens.h"
 
 namespace game {
@@ -71,14 +72,19 @@ engine::Routine AimTimer::Timer() {
         if (_camera && _target) {
             const glm::vec3 screen =
                 _camera->WorldToScreenPoint(_target->Position() + glm::vec3(0.f, 3.f, 0.f));
-            // Screen points count pixels down from the top; the canvas counts them up from the bottom.
-            const glm::vec2 p{screen.x, static_cast<float>(GetWorld().GetScreen().Height()) - screen.y};
-            const engine::UiRect size = _timer->Rect();
-            // Kept wholly on the screen when the animal is near an edge.
+            // Screen points are window pixels (down from the top); the holder's place is canvas units.
             const glm::vec2 window = GetWorld().GetScreen().Size();
-            const glm::vec2 corner{p.x - 0.5f * size.Width(), p.y - 0.5f * size.Height()};
-            const glm::vec2 highest = glm::max(window - size.size, glm::vec2(0.f));
-            _holder->SetAnchoredPosition(glm::clamp(corner, glm::vec2(0.f), highest));
+            const glm::vec2 over = _holder->AnchoredPositionAtWindowPoint({screen.x, screen.y});
+            // Kept wholly inside the safe area, under the HUD's band, when the animal is near an edge.
+            const engine::UiLayout canvas = _holder->Layout();
+            const float unit = canvas.canvasScale > 0.f ? 1.f / canvas.canvasScale : 1.f;
+            const engine::ScreenInsets& inset = canvas.safeInsets;
+            const glm::vec2 size = _timer->Rect().size;
+            const glm::vec2 lowest = glm::vec2(inset.left, inset.bottom) * unit;
+            const glm::vec2 highest = glm::max(window * unit - glm::vec2(inset.right, inset.top) * unit -
+                                                   glm::vec2(0.f, _topClearance) - size,
+                                               lowest);
+            _holder->SetAnchoredPosition(glm::clamp(over - 0.5f * size, lowest, highest));
         }
         co_await engine::WaitForNextFrame{};
     }

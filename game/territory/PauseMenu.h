@@ -1,9 +1,10 @@
 #pragma once
-// The desktop's pause menu and the game's answer to Escape. Escape closes what is open, in
-// order: the quit confirmation, the pause menu, a shop, the settings; with nothing open it opens
-// the pause menu (Resume, Settings, Quit; Quit asks first). The game's clock stops while the menu
+// The desktop's pause menu and the game's answer to its keys. Escape presses the back button of
+// the newest open panel (see Modal: a shop, the settings, this menu, the quit confirmation, the
+// win screen); with none open it opens the pause menu (Resume, Settings, Quit; Quit asks first).
+// Enter and Space press the newest panel's default button. The game's clock stops while the menu
 // or the settings are open, and while the window is out of focus, when a "Paused" overlay shows.
-// The settings button is hidden while a shop's panel covers the screen.
+// The settings button is hidden while any panel covers the screen.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"

@@ -48,10 +48,13 @@ bool ScreenPin::KeepOnScreen() {
     const glm::vec2 low = glm::min(a, b);
     const glm::vec2 high = glm::max(a, b);
     const float scale = layout.canvasScale;
+    // The room is the safe area (clear of a notch and the system bars) less the margins.
     const glm::vec2 window = GetWorld().GetScreen().Size();
-    const glm::vec2 roomLow{_screenMargin * scale, std::max(_topClearance, _screenMargin) * scale};
-    const glm::vec2 roomHigh =
-        window - glm::vec2(_screenMargin, std::max(_bottomClearance, _screenMargin)) * scale;
+    const engine::ScreenInsets& inset = layout.safeInsets;
+    const glm::vec2 roomLow = glm::vec2(inset.left, inset.top) +
+                              glm::vec2(_screenMargin, std::max(_topClearance, _screenMargin)) * scale;
+    const glm::vec2 roomHigh = window - glm::vec2(inset.right, inset.bottom) -
+                               glm::vec2(_screenMargin, std::max(_bottomClearance, _screenMargin)) * scale;
     glm::vec2 shift{0.f};
     for (int axis = 0; axis < 2; ++axis) {
         // Too big for the room: its low edge goes to the room's.

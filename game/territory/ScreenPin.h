@@ -5,7 +5,7 @@
 // with it, and collapses while the target is inactive or behind the camera, or while a screen
 // that covers the game is shown. Runs after the
 // per-frame calls, with the other followers. A label whose point is near or past an edge of the
-// screen is held inside it, a margin from each edge and clear of the HUD's band at the top.
+// screen is held inside its safe area, a margin from each edge and clear of the HUD's band at the top.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"

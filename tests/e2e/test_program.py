@@ -17,7 +17,7 @@ FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input
 
 OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persistent": bool, "scene": str,
                "position": list, "components": list, "children": list}
-UI_KEYS = {"screenRect", "drawn", "drawOrder"}
+UI_KEYS = {"screenRect", "drawn", "drawOrder", "inkRect", "textPixels", "text"}
 
 
 def walk(objects):

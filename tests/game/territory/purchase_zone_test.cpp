@@ -482,7 +482,7 @@ TEST_F(PurchaseZonePrefabTest, TheHunterBuysTheChunkThroughTheZoneAndItsCounterS
         const engine::UiLayout layout = Get<engine::RectTransform>("Counter UI").Layout();
         const glm::vec2 half = layout.rect.size * 0.5f * layout.canvasScale;
         const float margin = 16.f * layout.canvasScale;
-        const glm::vec2 lowest{margin + half.x, 340.f * layout.canvasScale + half.y};
+        const glm::vec2 lowest{margin + half.x, 380.f * layout.canvasScale + half.y};
         const glm::vec2 highest = world->GetScreen().Size() - glm::vec2(margin) - half;
         const glm::vec2 expected = glm::clamp(glm::vec2(board.x, board.y), lowest, highest);
         const glm::vec2 centre = layout.ToWindow({0.f, 0.f});
