@@ -1,7 +1,7 @@
 """End-to-end tests of the screen layout against the huntfield binary, measured in dp (a pixel of a
 160 dpi phone; headless, a screen's short side is 360 dp): at window sizes from a small phone to a
 large landscape screen, with a notched phone's safe-area insets emulated, on every screen and
-stacked state of the shipped scenes (loading, start, each shop, settings from the game and from the
+stacked state of the shipped scenes (loading, start, the first touch, each shop, settings from the game and from the
 pause menu, the pause menu, the quit confirmation, the win screen, and the win screen after Escape).
 Every tap target is at least 48 dp a side, no text is under 12 dp and no sentence under 14 dp,
 everything drawn lies inside the safe area, no element draws over another unless a modal's backdrop
@@ -93,12 +93,15 @@ def union(parts):
 
 
 def covers(rect, size):
-    return rect[0] <= TOLERANCE and rect[1] <= TOLERANCE and rect[0] + rect[2] >= size[0] - TOLERANCE and \
-        rect[1] + rect[3] >= size[1] - TOLERANCE
+    """Whether a rectangle covers the window, or all of its safe area (size is (w, h, insets))."""
+    left, top, right, bottom = size[2] or (0, 0, 0, 0)
+    return rect[0] <= left + TOLERANCE and rect[1] <= top + TOLERANCE and \
+        rect[0] + rect[2] >= size[0] - right - TOLERANCE and rect[1] + rect[3] >= size[1] - bottom - TOLERANCE
 
 
 def backdrop(o, size):
-    """A full-window layer: it stands for what it holds, and, drawn, is a backdrop behind a panel."""
+    """A layer over the window (or its safe area): it stands for what it holds, and, drawn, is a
+    backdrop behind a panel."""
     return covers(o.get("inkRect") or o["screenRect"], size) and "ScaleToFit" not in o["components"]
 
 
@@ -129,7 +132,8 @@ def elements(objects, size):
         shown.extend(parts)
         found.append(Element(o["name"], union(parts), min(p["drawOrder"] for p in parts),
                              world_anchored="ScreenPin" in o["components"] or "AimTimer" in canvas["components"],
-                             transient="FeedbackLabel" in o["name"]))
+                             # Labels in flight, and the ring that follows the finger over all.
+                             transient="FeedbackLabel" in o["name"] or o["name"] == "Joystick Base"))
 
     def visit(o):
         if not o["active"]:
@@ -235,6 +239,12 @@ class LayoutTest(unittest.TestCase):
 
         start = self.dump(size, START)
         self.check(start, size, f"{where} start", ["Meat Counter", "Money Counter", "SettingsButton"])
+
+        # A first touch in the bottom-left corner of the safe area: the whole ring shows inside it,
+        # and the hint's drawn joystick gives way to the real one.
+        left, _, _, bottom = size[2] or (0, 0, 0, 0)
+        touch = f"{START} down {left + 2} {size[1] - bottom - 2}\n"
+        self.check(self.dump(size, START + 5, touch), size, f"{where} first touch", ["Joystick Base"], ["Hint Base"])
 
         self.check(self.dump(size, SHOP_FRAMES, RIFLE_WALK), size, f"{where} rifle shop", ["Shop Fit"])
         self.check(self.dump(size, SHOP_FRAMES, RENTAL_WALK), size, f"{where} car rental", ["Rental Fit"])
