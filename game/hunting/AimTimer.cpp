@@ -1,5 +1,7 @@
 #include "game/hunting/AimTimer.h"
 
+#include <algorithm>
+
 #include <glm/common.hpp>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/KeptClear.h"
 
 namespace game {
 void AimTimer::Start() {
@@ -84,7 +87,17 @@ engine::Routine AimTimer::Timer() {
             const glm::vec2 highest = glm::max(window * unit - glm::vec2(inset.right, inset.top) * unit -
                                                    glm::vec2(0.f, _topClearance) - size,
                                                lowest);
-            _holder->SetAnchoredPosition(glm::clamp(over - 0.5f * size, lowest, highest));
+            glm::vec2 corner = glm::clamp(over - 0.5f * size, lowest, highest);
+            // Moved off the first-run hint where it would stand on it. The holder is anchored at
+            // the canvas's bottom-left corner, so its box in window pixels (y down) is:
+            const float scale = canvas.canvasScale;
+            const glm::vec2 low{corner.x * scale, window.y - (corner.y + size.y) * scale};
+            const glm::vec2 high{(corner.x + size.x) * scale, window.y - corner.y * scale};
+            const glm::vec2 roomLow{lowest.x * scale, window.y - (highest.y + size.y) * scale};
+            const glm::vec2 roomHigh{(highest.x + size.x) * scale, window.y - lowest.y * scale};
+            const glm::vec2 move = KeptClear::MoveOutOf(low, high, roomLow, roomHigh);
+            corner += glm::vec2(move.x, -move.y) * unit;
+            _holder->SetAnchoredPosition(corner);
         }
         co_await engine::WaitForNextFrame{};
     }

@@ -1,12 +1,14 @@
 #include "game/territory/MoveHint.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/RectTransform.h"
-#include "game/territory/ScreenPin.h"
+#include "engine/ui/UiLayout.h"
+#include "game/core/KeptClear.h"
 
 namespace game {
 
@@ -14,11 +16,10 @@ void MoveHint::Start() {
     _done = engine::Preferences::Of(GetWorld()).GetInt(DoneKey) == 1;
     _joystick = GetWorld().FindObjectOfType<engine::FloatingJoystick>();
     Place();
-    ScreenPin::SetBottomClearance(_done ? 0.f : _keepClear);
 }
 
 void MoveHint::Place() {
-    if (!_hint) return;
+    if (!_hint) return KeptClear::Set(std::nullopt);
     const engine::FloatingJoystick* joystick = _joystick.Get();
     _hint->SetActive(!_done && !(joystick && joystick->IsPressed()));
     auto* rect = _hint->GetComponent<engine::RectTransform>();
@@ -28,10 +29,16 @@ void MoveHint::Place() {
     const glm::vec2 anchor = screen.Width() > screen.Height() ? _landscapeAnchor : *_portraitAnchor;
     rect->SetAnchorMin(anchor);
     rect->SetAnchorMax(anchor);
+    // Where it stands on the screen, for the labels over the world to keep clear of.
+    if (!_hint->ActiveSelf()) return KeptClear::Set(std::nullopt);
+    const engine::UiLayout layout = rect->Layout();
+    const glm::vec2 a = layout.ToWindow(layout.rect.min);
+    const glm::vec2 b = layout.ToWindow(layout.rect.Max());
+    KeptClear::Set(KeptClear::Area{glm::min(a, b), glm::max(a, b)});
 }
 
 void MoveHint::OnDestroy() {
-    ScreenPin::SetBottomClearance(0.f);
+    KeptClear::Set(std::nullopt);
 }
 
 void MoveHint::Update() {
@@ -45,7 +52,6 @@ void MoveHint::Update() {
     _done = true;
     engine::Preferences::Of(GetWorld()).SetInt(DoneKey, 1);
     Place();
-    ScreenPin::SetBottomClearance(0.f);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "game/core/KeptClear.h"
 #include "game/territory/FullScreenPanel.h"
 
 namespace game {
@@ -53,8 +54,8 @@ bool ScreenPin::KeepOnScreen() {
     const engine::ScreenInsets& inset = layout.safeInsets;
     const glm::vec2 roomLow = glm::vec2(inset.left, inset.top) +
                               glm::vec2(_screenMargin, std::max(_topClearance, _screenMargin)) * scale;
-    const glm::vec2 roomHigh = window - glm::vec2(inset.right, inset.bottom) -
-                               glm::vec2(_screenMargin, std::max(_bottomClearance, _screenMargin)) * scale;
+    const glm::vec2 roomHigh =
+        window - glm::vec2(inset.right, inset.bottom) - glm::vec2(_screenMargin, _screenMargin) * scale;
     glm::vec2 shift{0.f};
     for (int axis = 0; axis < 2; ++axis) {
         // Too big for the room: its low edge goes to the room's.
@@ -63,6 +64,8 @@ bool ScreenPin::KeepOnScreen() {
         else if (high[axis] > roomHigh[axis])
             shift[axis] = roomHigh[axis] - high[axis];
     }
+    // Off the first-run hint when it would stand on it.
+    shift += KeptClear::MoveOutOf(low + shift, high + shift, roomLow, roomHigh);
     if (shift == glm::vec2(0.f) || scale <= 0.f) return false;
     // Window pixels run down the screen; canvas units run up it.
     _rect->SetAnchoredPosition(_rect->AnchoredPosition() + glm::vec2(shift.x, -shift.y) / scale);

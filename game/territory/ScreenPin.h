@@ -5,7 +5,8 @@
 // with it, and collapses while the target is inactive or behind the camera, or while a screen
 // that covers the game is shown. Runs after the
 // per-frame calls, with the other followers. A label whose point is near or past an edge of the
-// screen is held inside its safe area, a margin from each edge and clear of the HUD's band at the top.
+// screen is held inside its safe area, a margin from each edge and clear of the HUD's band at the
+// top, and moved off the first-run hint where it would stand on it.
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -32,10 +33,6 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    /// Canvas units above the bottom edge that every label keeps clear for a hint shown there
-    /// (0 when none is).
-    static void SetBottomClearance(float units) { _bottomClearance = units; }
-
 private:
     /// Moves the element by the least that puts its rectangle inside the room left for it;
     /// whether it had to move.
@@ -50,7 +47,6 @@ private:
     // A label that only means something beside its point (a stall's price) collapses where
     // another would be held inside the room.
     bool _hideOutsideRoom = false;
-    static inline float _bottomClearance = 0.f;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;
     float _referenceScale = 1.f;

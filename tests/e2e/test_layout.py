@@ -174,9 +174,9 @@ class LayoutTest(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
-    def dump(self, size, frames, script="", saved=None, name="run"):
-        save = self.path(f"save-{name}")
-        os.makedirs(save, exist_ok=True)
+    def dump(self, size, frames, script="", saved=None):
+        # A fresh save for every run: a first-run hint learnt in one run would hide it in the next.
+        save = tempfile.mkdtemp(prefix="save-", dir=self.dir)
         if saved:
             write_store(os.path.join(save, "prefs.sqlite3"), saved)
         with open(self.path("input.txt"), "w") as f:
@@ -263,12 +263,12 @@ class LayoutTest(unittest.TestCase):
         confirm = self.dump(size, START + 60, pause_script + click_on(find(paused, "Quit"), START + 30))
         self.check(confirm, size, f"{where} quit confirmation", ["Quit Confirm Fit"], ["Pause Window"])
 
-        won = self.dump(size, WIN_FRAMES, ZONE_WALK, saved=guarded_money(100000), name=f"win-{where}")
+        won = self.dump(size, WIN_FRAMES, ZONE_WALK, saved=guarded_money(100000))
         self.check(won, size, f"{where} win screen", ["Win Fit"])
 
         # Escape closes the win screen, as its continue button does, and opens nothing under it.
         won_escape = self.dump(size, WIN_FRAMES + 30, ZONE_WALK + f"{WIN_FRAMES} key escape\n",
-                               saved=guarded_money(100000), name=f"win-escape-{where}")
+                               saved=guarded_money(100000))
         self.check(won_escape, size, f"{where} win screen and Escape", ["Meat Counter"], ["Pause Window", "Win Fit"])
 
     def test_every_screen_fits_at_every_size(self):

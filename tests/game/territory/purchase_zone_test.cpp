@@ -430,6 +430,25 @@ TEST_F(GuideMarkerTest, AnAreaBoughtEndsTheAreaLeadForGoodAndSavedLeadsNeverStar
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(GuideMarkerTest, TheButcherLeadComesBackWhenMeatIsCarriedUnsoldForAWhile) {
+    // Sold before: meat leads nowhere at first, but carried unsold for 20 s it leads again.
+    StartGuide(0, 12, {GuideMarker::SoldKey});
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    RunFor(19.0, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    RunFor(1.5, kStep);
+    ASSERT_EQ(Guide().Current(), GuideMarker::Lead::Butcher);
+    EXPECT_EQ(Guide().Destination(), glm::vec3(10.f, 0.f, 5.f));
+    EXPECT_TRUE(Shown("Pin"));
+    // The next sale ends it, and the wait starts over with the next meat.
+    Data().SetMeat(0);
+    Frames(1, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    Data().SetMeat(3);
+    RunFor(10.0, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+}
+
 class PurchaseZonePrefabTest : public HuntingFixture {
 protected:
     void SetUp() override {
