@@ -6,6 +6,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/render/DeviceInput.h"
+#include "engine/render/internal/WindowManager.h"
 
 namespace engine {
 namespace {
@@ -103,6 +105,8 @@ struct Window::State {
     bool videoStarted = false;
     bool closeRequested = false;
     std::optional<ScreenInsets> emulatedInsets;
+    // Full screen done by hand (no window manager to do it): where the window was before.
+    std::optional<SDL_Rect> filledFrom;
     std::shared_ptr<DeviceInput> device = std::make_shared<DeviceInput>();
 
     glm::vec2 MousePixels(int x, int y) const {
@@ -273,6 +277,7 @@ void Window::Close() {
         _state->videoStarted = false;
     }
     _state->device->Reset();
+    _state->filledFrom.reset();
 }
 
 std::string Window::Description() const {
@@ -417,10 +422,39 @@ float Window::PixelsPerDp() const {
 }
 
 void Window::ToggleFullscreen() {
-    if (!_state->window) return;
-    const bool full = (SDL_GetWindowFlags(_state->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(_state->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SDL_Window* window = _state->window;
+    if (!window) return;
+    if (const std::optional<SDL_Rect> was = std::exchange(_state->filledFrom, std::nullopt)) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, was->w, was->h);
+        SDL_SetWindowPosition(window, was->x, was->y);
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && !WindowManagerFillsScreen(window)) {
+        // Nothing would carry the request out: the window takes the screen's bounds itself.
+        SDL_Rect was{};
+        SDL_Rect screen{};
+        SDL_GetWindowPosition(window, &was.x, &was.y);
+        SDL_GetWindowSize(window, &was.w, &was.h);
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &screen) != 0) {
+            Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+            return;
+        }
+        _state->filledFrom = was;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+}
+
+bool Window::IsFullscreen() const {
+    SDL_Window* window = _state->window;
+    return window &&
+           (_state->filledFrom || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void Window::Present() {

@@ -66,6 +66,8 @@ public:
     /// Where the system cannot make the window fill the screen (no window manager), the window
     /// is given the screen's size itself, and back.
     void ToggleFullscreen();
+    /// Whether it fills the screen (by the system's full screen or, with no window manager, by hand).
+    bool IsFullscreen() const;
     /// Pixels per dp of the display the window is on, 0 when the platform reports no density.
     float PixelsPerDp() const;
 
