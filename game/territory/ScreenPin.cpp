@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
@@ -38,7 +40,48 @@ void ScreenPin::LateUpdate() {
     }
     _rect->SetAnchoredPosition(_rect->AnchoredPositionAtWindowPoint({screen.x, screen.y}));
     own.SetLocalScale(glm::vec3(_target->LossyScale().x / _referenceScale));
-    if (KeepOnScreen() && _hideOutsideRoom) own.SetLocalScale(glm::vec3(0.f));
+    if (KeepOnScreen() && _hideOutsideRoom) {
+        own.SetLocalScale(glm::vec3(0.f));
+        return;
+    }
+    if (_clearOfLayers != 0)
+        LiftOffScenery(*camera,
+                       glm::distance(camera->GetTransform().Position(), _target->Position() + _offset));
+}
+
+std::pair<glm::vec2, glm::vec2> ScreenPin::WindowBox() const {
+    const engine::UiLayout layout = _rect->Layout();
+    const glm::vec2 a = layout.ToWindow(layout.rect.min);
+    const glm::vec2 b = layout.ToWindow(layout.rect.Max());
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+void ScreenPin::LiftOffScenery(const engine::Camera& camera, float targetDistance) {
+    const engine::PhysicsWorld* physics = GetWorld().GetSystem<engine::PhysicsWorld>();
+    if (!physics) return;
+    const float scale = _rect->Layout().canvasScale;
+    if (scale <= 0.f) return;
+    const float roomTop = _rect->Layout().safeInsets.top + std::max(_topClearance, _screenMargin) * scale;
+    // Sight lines through a grid over the box, inset from its edges.
+    auto covers = [&] {
+        const auto [low, high] = WindowBox();
+        for (const float u : {0.15f, 0.5f, 0.85f})
+            for (const float v : {0.2f, 0.8f}) {
+                const engine::Ray ray = camera.ScreenPointToRay(low + (high - low) * glm::vec2(u, v));
+                engine::RaycastHit hit;
+                if (physics->Raycast(ray.origin, ray.direction, targetDistance, hit, _clearOfLayers))
+                    return true;
+            }
+        return false;
+    };
+    constexpr int kSteps = 8;
+    for (int step = 0; step < kSteps && covers(); ++step) {
+        const auto [low, high] = WindowBox();
+        const float lift = std::min((high.y - low.y) * 0.25f, low.y - roomTop);
+        if (lift <= 0.f) return;
+        // Window pixels run down the screen; canvas units run up it.
+        _rect->SetAnchoredPosition(_rect->AnchoredPosition() + glm::vec2(0.f, lift / scale));
+    }
 }
 
 bool ScreenPin::KeepOnScreen() {

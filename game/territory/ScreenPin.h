@@ -6,7 +6,11 @@
 // that covers the game is shown. Runs after the
 // per-frame calls, with the other followers. A label whose point is near or past an edge of the
 // screen is held inside its safe area, a margin from each edge and clear of the HUD's band at the
-// top, and moved off the first-run hint where it would stand on it.
+// top, moved off the first-run hint where it would stand on it, and, when asked, lifted off
+// the buildings it would cover.
+#include <utility>
+
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -27,7 +31,8 @@ public:
             .Field("_offset", &ScreenPin::_offset)
             .Field("_screenMargin", &ScreenPin::_screenMargin)
             .Field("_topClearance", &ScreenPin::_topClearance)
-            .Field("_hideOutsideRoom", &ScreenPin::_hideOutsideRoom);
+            .Field("_hideOutsideRoom", &ScreenPin::_hideOutsideRoom)
+            .Field("_clearOfLayers", &ScreenPin::_clearOfLayers);
     }
 
     void Start() override;
@@ -37,6 +42,12 @@ private:
     /// Moves the element by the least that puts its rectangle inside the room left for it;
     /// whether it had to move.
     bool KeepOnScreen();
+    /// Moves the element up the screen, a quarter of its height at a time and never out of its
+    /// room, while a sight line through it meets scenery of `_clearOfLayers` nearer than the target:
+    /// a label on a roof hides the building; above it, it stands on open ground or the sky.
+    void LiftOffScenery(const engine::Camera& camera, float targetDistance);
+    /// The element's box in window pixels (top-left, bottom-right).
+    std::pair<glm::vec2, glm::vec2> WindowBox() const;
 
     engine::Ref<engine::Transform> _target;
     // Added to the target's world position.
@@ -47,6 +58,8 @@ private:
     // A label that only means something beside its point (a stall's price) collapses where
     // another would be held inside the room.
     bool _hideOutsideRoom = false;
+    // Layers of scenery (buildings) the element keeps off; none by default.
+    int _clearOfLayers = 0;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;
     float _referenceScale = 1.f;
