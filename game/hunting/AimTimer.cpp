@@ -95,7 +95,8 @@ engine::Routine AimTimer::Timer() {
             const glm::vec2 high{(corner.x + size.x) * scale, window.y - corner.y * scale};
             const glm::vec2 roomLow{lowest.x * scale, window.y - (highest.y + size.y) * scale};
             const glm::vec2 roomHigh{(highest.x + size.x) * scale, window.y - lowest.y * scale};
-            const glm::vec2 move = KeptClear::MoveOutOf(low, high, roomLow, roomHigh);
+            const glm::vec2 move =
+                KeptClear::MoveOutOf(low, high, roomLow, roomHigh).value_or(glm::vec2(0.f));
             corner += glm::vec2(move.x, -move.y) * unit;
             _holder->SetAnchoredPosition(corner);
         }

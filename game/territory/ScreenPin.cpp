@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -40,13 +41,11 @@ void ScreenPin::LateUpdate() {
     }
     _rect->SetAnchoredPosition(_rect->AnchoredPositionAtWindowPoint({screen.x, screen.y}));
     own.SetLocalScale(glm::vec3(_target->LossyScale().x / _referenceScale));
-    if (KeepOnScreen() && _hideOutsideRoom) {
-        own.SetLocalScale(glm::vec3(0.f));
-        return;
-    }
     if (_clearOfLayers != 0)
         LiftOffScenery(*camera,
                        glm::distance(camera->GetTransform().Position(), _target->Position() + _offset));
+    const bool moved = KeepOnScreen();
+    if ((moved && _hideOutsideRoom) || _foldedForHint) own.SetLocalScale(glm::vec3(0.f));
 }
 
 std::pair<glm::vec2, glm::vec2> ScreenPin::WindowBox() const {
@@ -107,8 +106,12 @@ bool ScreenPin::KeepOnScreen() {
         else if (high[axis] > roomHigh[axis])
             shift[axis] = roomHigh[axis] - high[axis];
     }
-    // Off the first-run hint when it would stand on it.
-    shift += KeptClear::MoveOutOf(low + shift, high + shift, roomLow, roomHigh);
+    // Off the first-run hint when it would stand on it, sideways only away from the hunter in the
+    // middle of the screen; with no room for that it folds away while the hint shows.
+    const std::optional<glm::vec2> offHint =
+        KeptClear::MoveOutOf(low + shift, high + shift, roomLow, roomHigh, window.x * 0.5f);
+    _foldedForHint = !offHint;
+    shift += offHint.value_or(glm::vec2(0.f));
     if (shift == glm::vec2(0.f) || scale <= 0.f) return false;
     // Window pixels run down the screen; canvas units run up it.
     _rect->SetAnchoredPosition(_rect->AnchoredPosition() + glm::vec2(shift.x, -shift.y) / scale);

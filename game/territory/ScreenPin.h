@@ -39,8 +39,8 @@ public:
     void LateUpdate() override;
 
 private:
-    /// Moves the element by the least that puts its rectangle inside the room left for it;
-    /// whether it had to move.
+    /// Moves the element by the least that puts its rectangle inside the room left for it (and off
+    /// the first-run hint, or notes that it must fold away); whether it had to move.
     bool KeepOnScreen();
     /// Moves the element up the screen, a quarter of its height at a time and never out of its
     /// room, while a sight line through it meets scenery of `_clearOfLayers` nearer than the target:
@@ -60,6 +60,8 @@ private:
     bool _hideOutsideRoom = false;
     // Layers of scenery (buildings) the element keeps off; none by default.
     int _clearOfLayers = 0;
+    // On the first-run hint with no room beside it: folded away while the hint shows.
+    bool _foldedForHint = false;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;
     float _referenceScale = 1.f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/core/KeptClear.h"
 
 namespace game::test {
@@ -23,12 +25,19 @@ TEST(KeptClear, ABoxOnTheAreaTakesTheShortestMoveOffItThatStaysInTheRoom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const glm::vec2 move = KeptClear::MoveOutOf(c.low, c.high, roomLow, roomHigh);
-        EXPECT_NEAR(move.x, c.move.x, 1e-4f);
-        EXPECT_NEAR(move.y, c.move.y, 1e-4f);
+        const std::optional<glm::vec2> move = KeptClear::MoveOutOf(c.low, c.high, roomLow, roomHigh);
+        ASSERT_TRUE(move);
+        EXPECT_NEAR(move->x, c.move.x, 1e-4f);
+        EXPECT_NEAR(move->y, c.move.y, 1e-4f);
     }
-    // No move keeps it in the room, or no area: it stays.
-    EXPECT_EQ(KeptClear::MoveOutOf({0.f, 100.f}, {800.f, 1000.f}, roomLow, roomHigh), glm::vec2(0.f));
+    // Sideways only away from the middle column: a box left of it may go left but not right.
+    EXPECT_EQ(KeptClear::MoveOutOf({250.f, 150.f}, {550.f, 850.f}, roomLow, roomHigh, 700.f),
+              glm::vec2(-250.f, 0.f));
+    EXPECT_EQ(KeptClear::MoveOutOf({250.f, 150.f}, {550.f, 850.f}, {100.f, 100.f}, roomHigh, 700.f),
+              std::nullopt)
+        << "no room that way: no move";
+    // No move keeps it in the room; with no area it stays.
+    EXPECT_EQ(KeptClear::MoveOutOf({0.f, 100.f}, {800.f, 1000.f}, roomLow, roomHigh), std::nullopt);
     KeptClear::Set(std::nullopt);
     EXPECT_EQ(KeptClear::MoveOutOf({350.f, 650.f}, {450.f, 750.f}, roomLow, roomHigh), glm::vec2(0.f));
 }
