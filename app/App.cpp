@@ -149,6 +149,8 @@ std::optional<int> App::Start() {
         engine::World& world = *_world;
         // Headless runs lay the UI out for the asked size; a window keeps it to its drawable size.
         world.GetScreen().Resize(_options.width, _options.height);
+        if (const auto& inset = _options.safeArea)
+            world.GetScreen().SetSafeAreaInsets({(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]});
         engine::Window* surface = _window->IsOpen() ? _window.get() : nullptr;
         InstallStandardSystems(world, {.window = surface,
                                        .script = std::move(script),
@@ -259,6 +261,8 @@ bool App::OpenWindow(engine::Window& window) {
     options.height = _options.height;
     // A headless screenshot draws the same picture into an invisible surface.
     options.offscreen = !wantsWindow;
+    if (const auto& inset = _options.safeArea)
+        options.safeAreaInsets = engine::ScreenInsets{(*inset)[0], (*inset)[1], (*inset)[2], (*inset)[3]};
     if (window.Open(options)) return true;
     if (!_options.screenshot.empty()) {
         engine::Log::Error("huntfield: cannot draw the screenshot: " + window.Error());

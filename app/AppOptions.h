@@ -1,6 +1,7 @@
 #pragma once
 // Everything the command line decides. Only the program reads it: it opens the window (size,
 // screenshot surface) and passes the rest to what it installs (the input script, the bot, sound).
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,6 +36,8 @@ struct AppOptions {
     /// The 3D scene's pixels per point (--render-scale); none: a window adapts it to the frame
     /// time, and a headless picture keeps the full density.
     std::optional<float> renderDensity;
+    /// Emulated safe-area insets in pixels (left, top, right, bottom), as a notched phone has.
+    std::optional<std::array<float, 4>> safeArea;
 
     static constexpr int64_t DefaultHeadlessFrames = 300;
 };

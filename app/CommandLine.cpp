@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -93,6 +94,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     int64_t frames = 0;
     double seconds = 0.0;
     std::string dataDir, inputScript, screenshot, stateOut, dumpObjects, logFile, renderScale = "auto";
+    std::vector<float> safeArea;
 
     cli.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
     auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames")
@@ -155,6 +157,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "Window height in points (default 1280, scaled to fit the screen)")
         ->type_name("PIXELS")
         ->check(WholeNumber<int>(1, 16384));
+    auto* safeAreaOption =
+        cli.add_option("--safe-area", safeArea,
+                       "Emulate a notched phone: pixels the notch and system bars take from each edge")
+            ->type_name("L,T,R,B")
+            ->delimiter(',')
+            ->expected(4)
+            ->check(CLI::Range(0.f, 10000.f));
 
     // One line for a bad flag: what was wrong and where to look, not the whole list.
     const auto refuse = [](const std::string& reason) {
@@ -177,6 +186,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     if (framesOption->count()) options.frames = frames;
     if (secondsOption->count()) options.seconds = seconds;
+    for (const float inset : safeArea)
+        if (!std::isfinite(inset)) return refuse("--safe-area: each inset must be a number of pixels");
+    if (safeAreaOption->count())
+        options.safeArea = std::array{safeArea[0], safeArea[1], safeArea[2], safeArea[3]};
     options.dataDir = dataDir;
     options.inputScript = inputScript;
     options.screenshot = screenshot;

@@ -13,6 +13,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
 
@@ -31,7 +32,15 @@ void AddScreenPlace(engine::Value& dump, const engine::GameObject& object, const
     if (const auto it = elements.find(&object); it != elements.end()) {
         dump.Set("screenRect", ScreenRect(it->second.windowRect));
         dump.Set("drawn", it->second.drawn);
-        if (it->second.drawn) dump.Set("drawOrder", static_cast<int64_t>(it->second.drawOrder));
+        if (it->second.drawn) {
+            dump.Set("drawOrder", static_cast<int64_t>(it->second.drawOrder));
+            dump.Set("inkRect", ScreenRect(it->second.inkRect));
+            if (it->second.textPixels > 0.f) {
+                dump.Set("textPixels", JsonNumber(it->second.textPixels));
+                if (const auto* text = object.GetComponent<engine::Text>())
+                    dump.Set("text", ValidUtf8(text->GetText()));
+            }
+        }
         return;
     }
     if (!object.GetComponent<engine::RectTransform>()) return;

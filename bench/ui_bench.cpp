@@ -45,7 +45,8 @@ void BM_UiFrame(benchmark::State& state) {
     GameObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     auto* scaler = canvas->AddComponent<CanvasScaler>();
-    scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+    scaler->SetScaleMode(CanvasScaleMode::DensityIndependent);
+    scaler->SetUnitsPerDp(3.f);
     RectTransform* area = AddRect(world, canvas, {0.f, -480.f}, {1080.f, 960.f});
     auto* joystick = area->GetGameObject().AddComponent<FloatingJoystick>();
     joystick->SetBackground(AddRect(world, &area->GetGameObject(), {0.f, 0.f}, {200.f, 200.f}));

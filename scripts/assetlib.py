@@ -89,16 +89,24 @@ def mesh(name, mesh_, color, pos, scale, rot=None, lit=True, transparent=False, 
     return o
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    """A UI rectangle; sizes are canvas units of the 1080 x 1920 reference screen."""
-    return {"type": "RectTransform", "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max or anchor_min),
-            "_pivot": list(pivot), "_anchoredPosition": list(pos), "_sizeDelta": list(size)}
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), safe=False):
+    """A UI rectangle; sizes are canvas units, three to a dp. `safe`: anchored within the safe
+    area of a parent that covers the screen (clear of a notch and the system bars)."""
+    r = {"type": "RectTransform", "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max or anchor_min),
+         "_pivot": list(pivot), "_anchoredPosition": list(pos), "_sizeDelta": list(size)}
+    if safe:
+        r["_safeArea"] = True
+    return r
 
 
 # Fills the parent rectangle.
 STRETCH = dict(anchor_min=(0, 0), anchor_max=(1, 1), size=(0, 0))
-# A shop's panel (920 x 1200 about (0, 40)) and its close button, centred on the canvas.
-FIT = {"type": "ScaleToFit", "_contentSize": [1000, 1360], "_margin": 24}
+# A shop's panel (960 x 920, its close button inside), centred on the safe area. Short enough for
+# a landscape phone's 360 dp (1080 units) less a notch's bar, so that its buttons keep 48 dp there.
+FIT = {"type": "ScaleToFit", "_contentSize": [980, 940], "_margin": 24}
+PANEL_SIZE = (960, 920)
+# Tap targets of 50 dp (150 units): above the 48 dp a finger needs.
+TAP = 150
 
 
 OUTLINE = (0.15, 0.1, 0.05, 0.9)  # the HUD's dark brown
@@ -124,18 +132,21 @@ def image(sprite=None, color="#ffffff", raycast=False, preserve=False, **extra):
     return i
 
 
+# Canvas units per dp: the game's UI is drawn for a phone 1080 units (360 dp) wide.
+UNITS_PER_DP = 3
+
+
 def scaler():
-    """Scales a canvas with the screen, as the HUD does."""
-    return {"type": "CanvasScaler", "_scaleMode": "ScaleWithScreenSize", "_referenceResolution": [1080, 1920],
-            "_matchWidthOrHeight": 0.5}
+    """Sizes a canvas in dp (three units to one), as every canvas of the game is."""
+    return {"type": "CanvasScaler", "_scaleMode": "DensityIndependent", "_unitsPerDp": UNITS_PER_DP}
 
 
 def stat_bar(label, fill_id, y, segment_name, segments=5):
     """One stat row of a shop card: its label and `segments` grey backs, each with an orange fill
     (ids `fill_id` + index) that the card fills from the item's stats. `segment_name` formats a
     segment's object name from `label` and `i`. Returns the objects and the fills' references."""
-    children = [{"name": f"{label} Label", "components": [rect(pos=(-215, y), size=(300, 70)),
-                                                         text(label, 38, color="#6b3f1f", align="MiddleLeft",
+    children = [{"name": f"{label} Label", "components": [rect(pos=(-215, y), size=(300, 60)),
+                                                         text(label, 40, color="#6b3f1f", align="MiddleLeft",
                                                               outline=False)]}]
     fills = []
     for i in range(segments):

@@ -9,7 +9,8 @@
 
 namespace engine {
 enum class LogLevel;
-}
+struct ScreenInsets;
+}  // namespace engine
 
 namespace engine::platform {
 
@@ -37,6 +38,14 @@ void SetStopRequestHandler(std::function<void()> handler);
 /// Milliseconds of processor time of the calling thread where the platform counts it, else of
 /// wall-clock time: what a frame's work cost.
 double WorkClockMilliseconds();
+
+/// Density-independent units (dp) per logical point where the platform defines it (the browser's
+/// CSS pixel is one dp), else 0: the display's reported density decides.
+float DpPerPoint();
+
+/// What a notch, rounded corners or system bars take from each edge of the window, in logical
+/// points (the page's `env(safe-area-inset-*)`); zero where the platform has no such insets.
+ScreenInsets SafeAreaInsetPoints();
 
 /// The process's resident memory in kilobytes, or 0 where the platform does not tell.
 int64_t ResidentKilobytes();

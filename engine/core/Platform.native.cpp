@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Screen.h"
+
 namespace engine::platform {
 
 bool WriteLogLine(LogLevel, std::string_view text) {
@@ -21,6 +23,14 @@ bool HasWorkerThreads() {
 
 bool CanReplaceWindow() {
     return true;
+}
+
+float DpPerPoint() {
+    return 0.f;
+}
+
+ScreenInsets SafeAreaInsetPoints() {
+    return {};  // a desktop window has no notch; --safe-area emulates one
 }
 
 void SaveFolderChanged() {}

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 namespace engine::platform {
 namespace {
@@ -24,6 +25,17 @@ EM_JS(void, ConsoleWrite, (int severity, const char* text), {
 // changes of a second into one copy.
 EM_JS(void, NotifySaveFolderChanged, (), {
     if (Module["onSaveFolderChanged"]) Module["onSaveFolderChanged"]();
+});
+
+// The page keeps an invisible element padded by env(safe-area-inset-*) (with viewport-fit=cover,
+// the notch's and system bars' share of each edge); its computed padding is the inset in CSS pixels.
+EM_JS(double, SafeAreaInset, (int edge), {
+    const probe = document.getElementById("safe-area");
+    if (!probe) return 0;
+    const style = getComputedStyle(probe);
+    const value = [ style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom ][edge];
+    const pixels = parseFloat(value);
+    return isFinite(pixels) && pixels > 0 ? pixels : 0;
 });
 
 std::function<void()>& StopRequestHandler() {
@@ -58,6 +70,15 @@ void SaveFolderChanged() {
 double WorkClockMilliseconds() {
     // A thread's processor time does not advance in wasm; the page's clock is the nearest.
     return emscripten_get_now();
+}
+
+float DpPerPoint() {
+    return 1.f;
+}
+
+ScreenInsets SafeAreaInsetPoints() {
+    return {static_cast<float>(SafeAreaInset(0)), static_cast<float>(SafeAreaInset(1)),
+            static_cast<float>(SafeAreaInset(2)), static_cast<float>(SafeAreaInset(3))};
 }
 
 int64_t ResidentKilobytes() {

@@ -6,6 +6,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Sanitizers.h"
 #include "engine/core/World.h"
 #include "engine/render/DeviceInput.h"
+#include "engine/render/internal/WindowManager.h"
 
 namespace engine {
 namespace {
@@ -94,6 +96,9 @@ struct Window::State {
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
     bool closeRequested = false;
+    std::optional<ScreenInsets> emulatedInsets;
+    // Full screen done by hand (no window manager to do it): where the window was before.
+    std::optional<SDL_Rect> filledFrom;
     std::shared_ptr<DeviceInput> device = std::make_shared<DeviceInput>();
 
     glm::vec2 MousePixels(int x, int y) const {
@@ -173,6 +178,7 @@ bool Window::Open(const WindowOptions& options) {
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info(std::string("window: vsync is not available: ") + SDL_GetError());
     _state->closeRequested = false;
+    _state->emulatedInsets = options.safeAreaInsets;
     _focused = true;
     return true;
 }
@@ -263,6 +269,7 @@ void Window::Close() {
         _state->videoStarted = false;
     }
     _state->device->Reset();
+    _state->filledFrom.reset();
 }
 
 std::string Window::Description() const {
@@ -378,14 +385,68 @@ bool Window::PumpEvents(World& world) {
     if (size.x > 0 && size.y > 0 &&
         (screen.Width() != size.x || screen.Height() != size.y || screen.PixelRatio() != PixelRatio()))
         screen.Resize(size.x, size.y, PixelRatio());
+    screen.SetReportedPixelsPerDp(PixelsPerDp());
+    if (s.emulatedInsets) {
+        screen.SetSafeAreaInsets(*s.emulatedInsets);
+    } else {
+        // The platform's insets are in points; the screen's in drawable pixels.
+        const ScreenInsets points = platform::SafeAreaInsetPoints();
+        const float ratio = PixelRatio();
+        screen.SetSafeAreaInsets(
+            {points.left * ratio, points.top * ratio, points.right * ratio, points.bottom * ratio});
+    }
     return !s.closeRequested;
 }
 
+float Window::PixelsPerDp() const {
+    if (!_state->window) return 0.f;
+    // Where the platform defines the dp in points (the browser's CSS pixel), that decides.
+    if (const float dpPerPoint = platform::DpPerPoint(); dpPerPoint > 0.f) return PixelRatio() / dpPerPoint;
+    // Else the display's density in pixels per inch. A desktop monitor is read from further away
+    // than a phone: its nominal 96 dpi counts as a phone's 160 (as browsers count a CSS pixel).
+    constexpr float kDesktopDpiOfOneDpPerPixel = 96.f;
+    const int display = SDL_GetWindowDisplayIndex(_state->window);
+    float diagonal = 0.f, horizontal = 0.f, vertical = 0.f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) != 0 ||
+        horizontal <= 0.f)
+        return 0.f;
+    return horizontal / kDesktopDpiOfOneDpPerPixel;
+}
+
 void Window::ToggleFullscreen() {
-    if (!_state->window) return;
-    const bool full = (SDL_GetWindowFlags(_state->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(_state->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SDL_Window* window = _state->window;
+    if (!window) return;
+    if (const std::optional<SDL_Rect> was = std::exchange(_state->filledFrom, std::nullopt)) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, was->w, was->h);
+        SDL_SetWindowPosition(window, was->x, was->y);
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full && !WindowManagerFillsScreen(window)) {
+        // Nothing would carry the request out: the window takes the screen's bounds itself.
+        SDL_Rect was{};
+        SDL_Rect screen{};
+        SDL_GetWindowPosition(window, &was.x, &was.y);
+        SDL_GetWindowSize(window, &was.w, &was.h);
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &screen) != 0) {
+            Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+            return;
+        }
+        _state->filledFrom = was;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+}
+
+bool Window::IsFullscreen() const {
+    SDL_Window* window = _state->window;
+    return window &&
+           (_state->filledFrom || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void Window::Present() {

@@ -10,10 +10,12 @@
 //   window.Present();
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Screen.h"
 #include "engine/render/RgbaImage.h"
 
 namespace engine {
@@ -29,6 +31,8 @@ struct WindowOptions {
     bool vsync = true;
     /// Draws into an invisible surface: for screenshots of headless runs.
     bool offscreen = false;
+    /// Safe-area insets in drawable pixels to emulate a notched phone, in place of the platform's.
+    std::optional<ScreenInsets> safeAreaInsets;
 };
 
 class Window {
@@ -47,7 +51,8 @@ public:
     /// The GL version and renderer, e.g. "OpenGL ES 3.2 Mesa 22.3.6 (llvmpipe ...)".
     std::string Description() const;
 
-    /// Handles the window's pending events: keeps the world's screen at the drawable size,
+    /// Handles the window's pending events: keeps the world's screen at the drawable size (with
+    /// its density and safe-area insets),
     /// reports focus changes, and queues pointer and key input for the world's next frame
     /// (fed in its input phase). False once closing has been asked for.
     bool PumpEvents(World& world);
@@ -58,7 +63,13 @@ public:
     /// Shows the frame drawn since the last call.
     void Present();
     /// Between a window and the whole screen (at the desktop's resolution); F11 and Alt+Enter.
+    /// Where the system cannot make the window fill the screen (no window manager), the window
+    /// is given the screen's size itself, and back.
     void ToggleFullscreen();
+    /// Whether it fills the screen (by the system's full screen or, with no window manager, by hand).
+    bool IsFullscreen() const;
+    /// Pixels per dp of the display the window is on, 0 when the platform reports no density.
+    float PixelsPerDp() const;
 
     /// Drawable size in pixels, and pixels per point (2 on a high-density screen).
     glm::ivec2 DrawableSize() const;

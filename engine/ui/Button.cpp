@@ -41,6 +41,10 @@ void Button::OnPointerUp(const PointerEvent&) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
+
+void Button::Click() {
     if (!IsInteractable()) return;
     _onClick.Invoke();
 }

@@ -27,6 +27,9 @@ public:
     void SetInteractable(bool interactable);
     /// Its own flag, and no enclosing group that forbids interaction.
     bool IsInteractable() const;
+    /// Clicks it as a tap on it would (nothing while it is not interactable): for keys that
+    /// press a panel's buttons.
+    void Click();
     /// Held down by the pointer since a press on it.
     bool IsPressed() const { return _pressed; }
     Graphic* TargetGraphic() const { return _targetGraphic.Get(); }

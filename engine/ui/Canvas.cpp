@@ -10,7 +10,7 @@ namespace engine {
 float Canvas::ScaleFactor() const {
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
     if (!scaler || !scaler->Enabled()) return 1.f;
-    return scaler->ScaleFactorFor(GetWorld().GetScreen().Size());
+    return scaler->ScaleFactorFor(GetWorld().GetScreen());
 }
 
 glm::vec2 Canvas::Size() const {

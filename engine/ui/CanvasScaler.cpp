@@ -1,20 +1,23 @@
 #include "engine/ui/CanvasScaler.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/core/Screen.h"
 
 namespace engine {
 
-float CanvasScaler::ScaleFactorFor(glm::vec2 windowSize) const {
-    constexpr float kSmallest = 1e-4f;
+namespace {
+constexpr float kSmallest = 1e-4f;
+}
+
+float DensityScale(const Screen& screen, float unitsPerDp) {
+    if (unitsPerDp <= 0.f) return 1.f;
+    return std::max(screen.PixelsPerDp() / unitsPerDp, kSmallest);
+}
+
+float CanvasScaler::ScaleFactorFor(const Screen& screen) const {
     if (_scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(_scaleFactor, kSmallest);
-    if (_referenceResolution.x <= 0.f || _referenceResolution.y <= 0.f) return 1.f;
-    // Blending in log space keeps a half match between the two scales' ratios: at 0.5 a window
-    // twice as wide and equally tall scales by √2.
-    const float logWidth = std::log2(windowSize.x / _referenceResolution.x);
-    const float logHeight = std::log2(windowSize.y / _referenceResolution.y);
-    const float match = std::clamp(_matchWidthOrHeight, 0.f, 1.f);
-    return std::max(std::exp2(logWidth + (logHeight - logWidth) * match), kSmallest);
+    return DensityScale(screen, _unitsPerDp);
 }
 
 }  // namespace engine

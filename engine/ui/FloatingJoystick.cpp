@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -61,10 +62,27 @@ void FloatingJoystick::OnPointerDown(const PointerEvent& event) {
     _touched = true;
     _pressed = true;
     if (RectTransform* background = _background.Get()) {
-        background->SetAnchoredPosition(background->AnchoredPositionAtWindowPoint(event.position));
+        background->SetAnchoredPosition(
+            KeptInsideArea(*background, background->AnchoredPositionAtWindowPoint(event.position)));
         ShowBackground(true);
     }
     OnPointerDrag(event);
+}
+
+glm::vec2 FloatingJoystick::KeptInsideArea(const RectTransform& background, glm::vec2 anchored) const {
+    // Only a background placed by a single anchor point in this area has a fixed size to keep in.
+    const Transform* parent = background.GetTransform().Parent();
+    if (!parent || &parent->GetGameObject() != &GetGameObject() ||
+        background.AnchorMin() != background.AnchorMax())
+        return anchored;
+    const UiRect area = ComputeLayout(GetGameObject()).rect;
+    const glm::vec2 reference = area.min + background.AnchorMin() * area.size;
+    const glm::vec2 size = background.SizeDelta();
+    const glm::vec2 low = area.min + background.Pivot() * size - reference;
+    const glm::vec2 high = area.Max() - (glm::vec2(1.f) - background.Pivot()) * size - reference;
+    for (int axis = 0; axis < 2; ++axis)
+        if (low[axis] <= high[axis]) anchored[axis] = std::clamp(anchored[axis], low[axis], high[axis]);
+    return anchored;
 }
 
 void FloatingJoystick::OnPointerDrag(const PointerEvent& event) {
@@ -74,12 +92,15 @@ void FloatingJoystick::OnPointerDrag(const PointerEvent& event) {
     const UiLayout layout = background->Layout();
     glm::vec2 local;
     if (!layout.ToLocal(event.position, local)) return;
+    glm::vec2 pressed;
+    if (!layout.ToLocal(event.pressPosition, pressed)) return;
     const glm::vec2 reach = layout.rect.size * 0.5f * _handleRange;
     if (reach.x <= 0.f || reach.y <= 0.f) return;
-    SetDeflection((local - layout.rect.Center()) / reach);
-    if (RectTransform* handle = _handle.Get()) {
-        handle->SetAnchoredPosition(WithinUnitDisk((local - layout.rect.Center()) / reach) * reach);
-    }
+    // Measured from where the finger came down, which is the ring's centre unless the ring was
+    // moved in from an edge.
+    SetDeflection((local - pressed) / reach);
+    if (RectTransform* handle = _handle.Get())
+        handle->SetAnchoredPosition(WithinUnitDisk((local - pressed) / reach) * reach);
 }
 
 void FloatingJoystick::OnPointerUp(const PointerEvent&) {

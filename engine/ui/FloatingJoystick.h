@@ -1,8 +1,9 @@
 #pragma once
 // An on-screen joystick whose rectangle is the area that catches touches. A press inside it
-// shows the background (a child rectangle) centred under the finger; dragging moves the handle
-// (a child of the background) up to the background's radius times the handle range, and the
-// two axes read the deflection, −1..1 each, the vector never longer than 1. A snapped axis
+// shows the background (a child rectangle) centred under the finger, moved in from the area's
+// edges by the least that shows it whole; dragging moves the handle (a child of the background)
+// up to the background's radius times the handle range, and the two axes read the deflection
+// from where the finger came down, −1..1 each, the vector never longer than 1. A snapped axis
 // reads −1, 0 or 1 (0 while the stick points within 22.5° of the other axis), so snapping
 // both gives eight directions. Releasing hides the background and zeroes the axes.
 //
@@ -70,6 +71,9 @@ private:
     /// Sets the axes from a deflection measured in reach units (length 1 = full).
     void SetDeflection(glm::vec2 deflection);
     void Release();
+    /// `anchored` moved in by the least that keeps the background wholly inside this area (a
+    /// press near a corner shows the whole ring).
+    glm::vec2 KeptInsideArea(const RectTransform& background, glm::vec2 anchored) const;
     /// Objects are shown and hidden only from the input phase, never inside a hook.
     void ShowBackground(bool shown);
 

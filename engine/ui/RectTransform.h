@@ -3,7 +3,8 @@
 // rectangle), a pivot (a fraction of its own), the pivot's offset from the anchors and the size
 // beyond the anchors' span. The parent is the nearest ancestor's rectangle, the canvas for a
 // top-level element. The object's transform adds its local rotation and scale about the pivot;
-// its local position is not used by the UI.
+// its local position is not used by the UI. An element that keeps to the safe area anchors
+// within the part of its parent's rectangle that no notch, rounded corner or status bar covers.
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -21,7 +22,8 @@ public:
             .Field("_anchorMax", &RectTransform::_anchorMax)
             .Field("_pivot", &RectTransform::_pivot)
             .Field("_anchoredPosition", &RectTransform::_anchoredPosition)
-            .Field("_sizeDelta", &RectTransform::_sizeDelta);
+            .Field("_sizeDelta", &RectTransform::_sizeDelta)
+            .Field("_safeArea", &RectTransform::_safeArea);
     }
 
     glm::vec2 AnchorMin() const { return _anchorMin; }
@@ -41,6 +43,11 @@ public:
     void SetSizeDelta(glm::vec2 v) {
         if (IsFinite(v)) _sizeDelta = ClampCoordinates(v);
     }
+
+    /// Anchors within the parent's rectangle less the screen's safe-area insets (meant for an
+    /// element whose parent covers the window: the canvas, or a layer stretched over it).
+    bool KeepsToSafeArea() const { return _safeArea; }
+    void SetKeepsToSafeArea(bool keeps) { _safeArea = keeps; }
 
     /// The rectangle in its own space (canvas units, y up, origin at the pivot).
     UiRect Rect() const;
@@ -62,6 +69,7 @@ private:
     glm::vec2 _pivot{0.5f};
     glm::vec2 _anchoredPosition{0.f};
     glm::vec2 _sizeDelta{100.f};
+    bool _safeArea = false;
 };
 
 }  // namespace engine

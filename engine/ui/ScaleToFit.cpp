@@ -7,8 +7,8 @@
 
 namespace engine {
 
-float ScaleToFit::FitScale(glm::vec2 parentSize) const {
-    const glm::vec2 room = glm::max(parentSize - glm::vec2(2.f * _margin), glm::vec2(0.f));
+float ScaleToFit::FitScale(glm::vec2 roomSize) const {
+    const glm::vec2 room = glm::max(roomSize - glm::vec2(2.f * _margin), glm::vec2(0.f));
     float scale = _maxScale;
     if (_contentSize.x > 0.f) scale = std::min(scale, room.x / _contentSize.x);
     if (_contentSize.y > 0.f) scale = std::min(scale, room.y / _contentSize.y);
@@ -16,9 +16,9 @@ float ScaleToFit::FitScale(glm::vec2 parentSize) const {
 }
 
 void ScaleToFit::Apply() {
-    const Transform* parent = GetTransform().Parent();
-    if (!parent) return;
-    const float scale = FitScale(ComputeLayout(parent->GetGameObject()).rect.size);
+    // Its own rectangle before its scale: the parent's, or the parent's safe part.
+    if (!GetTransform().Parent()) return;
+    const float scale = FitScale(ComputeLayout(GetGameObject()).rect.size);
     GetTransform().SetLocalScale({scale, scale, 1.f});
 }
 

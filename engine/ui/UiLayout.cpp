@@ -32,9 +32,10 @@ bool UiLayout::IsUnscaled() const {
            std::abs(toWindow[1][0]) < kEpsilon;
 }
 
-UiLayout UiLayout::ForCanvas(glm::vec2 windowSize, float scaleFactor) {
+UiLayout UiLayout::ForCanvas(glm::vec2 windowSize, float scaleFactor, const ScreenInsets& safeInsets) {
     UiLayout layout;
     layout.canvasScale = scaleFactor;
+    layout.safeInsets = safeInsets;
     layout.rect.size = windowSize / scaleFactor;
     layout.rect.min = -layout.rect.size * 0.5f;
     // The canvas's space has its origin at the window centre with y up.
@@ -52,8 +53,18 @@ UiLayout UiLayout::Child(const RectTransform* rect, const Transform& transform) 
     const glm::vec2 anchored = rect ? rect->AnchoredPosition() : glm::vec2(0.f);
     const glm::vec2 sizeDelta = rect ? rect->SizeDelta() : glm::vec2(0.f);
 
-    const glm::vec2 lower = this->rect.min + anchorMin * this->rect.size;
-    const glm::vec2 upper = this->rect.min + anchorMax * this->rect.size;
+    // The safe part of the parent: the insets are window pixels, the parent's space is canvas
+    // units with y up (so the top inset trims the maximum).
+    UiRect span = this->rect;
+    if (rect && rect->KeepsToSafeArea()) {
+        const float unit = canvasScale > 0.f ? 1.f / canvasScale : 1.f;
+        const glm::vec2 low{safeInsets.left * unit, safeInsets.bottom * unit};
+        const glm::vec2 high{safeInsets.right * unit, safeInsets.top * unit};
+        span.min += low;
+        span.size = glm::max(span.size - low - high, glm::vec2(0.f));
+    }
+    const glm::vec2 lower = span.min + anchorMin * span.size;
+    const glm::vec2 upper = span.min + anchorMax * span.size;
     const glm::vec2 size = (upper - lower) + sizeDelta;
     const glm::vec2 pivotAt = lower + (upper - lower) * pivot + anchored;
 
@@ -67,6 +78,7 @@ UiLayout UiLayout::Child(const RectTransform* rect, const Transform& transform) 
 
     UiLayout child;
     child.canvasScale = canvasScale;
+    child.safeInsets = safeInsets;
     child.rect.size = size;
     child.rect.min = -pivot * size;
     child.toWindow = toWindow * local;
@@ -98,8 +110,9 @@ UiLayout ComputeLayout(const GameObject& object) {
         }
     }
     const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+    const Screen& screen = object.GetWorld().GetScreen();
     return LayoutBelow(object.GetTransform(), *top,
-                       UiLayout::ForCanvas(object.GetWorld().GetScreen().Size(), scale));
+                       UiLayout::ForCanvas(screen.Size(), scale, screen.SafeAreaInsets()));
 }
 
 }  // namespace engine

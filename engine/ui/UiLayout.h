@@ -5,6 +5,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/core/Screen.h"
+
 namespace engine {
 
 class GameObject;
@@ -29,6 +31,8 @@ struct UiLayout {
     glm::mat3 toWindow{1.f};
     /// Window pixels per canvas unit of the canvas the element is on.
     float canvasScale = 1.f;
+    /// The screen's safe-area insets in window pixels (the same for every element of a canvas).
+    ScreenInsets safeInsets;
 
     glm::vec2 ToWindow(glm::vec2 local) const;
     /// The point of the element's space under a window pixel; false when the element is
@@ -38,7 +42,7 @@ struct UiLayout {
     bool IsUnscaled() const;
 
     /// A root canvas filling a window of `windowSize` pixels, `scaleFactor` pixels per unit.
-    static UiLayout ForCanvas(glm::vec2 windowSize, float scaleFactor);
+    static UiLayout ForCanvas(glm::vec2 windowSize, float scaleFactor, const ScreenInsets& safeInsets = {});
     /// A child laid out inside this one by its rect transform (none: it fills this rectangle)
     /// and turned and scaled by its transform's local rotation and scale about its pivot.
     UiLayout Child(const RectTransform* rect, const Transform& transform) const;

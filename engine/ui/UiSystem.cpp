@@ -1,6 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ScratchVector.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/internal/UiDrawBuilder.h"
 
 namespace engine {
@@ -40,6 +44,28 @@ std::vector<size_t> HierarchyPath(const World& world, const GameObject& object) 
         static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->GetGameObject()) - roots.begin()));
     std::reverse(path.begin(), path.end());
     return path;
+}
+
+/// The bounds of the triangles that show (a fully transparent one is not seen).
+UiRect InkBounds(const UiDrawList& list) {
+    constexpr float kInvisible = 0.01f;
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const UiVertex& vertex : list.vertices) {
+        if (vertex.color.a <= kInvisible) continue;
+        low = glm::min(low, vertex.position);
+        high = glm::max(high, vertex.position);
+    }
+    if (low.x > high.x) return {};
+    return {low, high - low};
+}
+
+/// A drawn label's em in window pixels: its font size through the layout's vertical scale.
+float TextPixels(const GameObject& object, const UiLayout& layout) {
+    const Text* text = object.GetComponent<Text>();
+    if (!text || !text->Enabled() || text->GetText().empty()) return 0.f;
+    const float verticalScale = glm::length(glm::vec2(layout.toWindow[1][0], layout.toWindow[1][1]));
+    return static_cast<float>(text->FontSize()) * verticalScale;
 }
 
 }  // namespace
@@ -86,9 +112,11 @@ void UiSystem::CollectNodes() {
             return a.canvas->SortingOrder() < b.canvas->SortingOrder();
         return a.path < b.path;
     });
+    const Screen& screen = _world.GetScreen();
     for (const Root& root : roots)
         Collect(root.canvas->GetGameObject(),
-                UiLayout::ForCanvas(_world.GetScreen().Size(), root.canvas->ScaleFactor()), 1.f, true);
+                UiLayout::ForCanvas(screen.Size(), root.canvas->ScaleFactor(), screen.SafeAreaInsets()), 1.f,
+                true);
 }
 
 void UiSystem::Collect(GameObject& object, const UiLayout& layout, float alpha, bool blocksRaycasts) {
@@ -142,8 +170,8 @@ std::vector<UiSystem::ElementOnScreen> UiSystem::ElementsOnScreen() {
         // Parked wholly outside the window (a hidden marker), it shows nothing either.
         const glm::vec2 window = _world.GetScreen().Size();
         const bool onScreen = high.x > 0.f && high.y > 0.f && low.x < window.x && low.y < window.y;
-        elements.push_back(
-            {node.object, UiRect{low, high - low}, onScreen && !scratch.vertices.empty(), elements.size()});
+        elements.push_back({node.object, UiRect{low, high - low}, onScreen && !scratch.vertices.empty(),
+                            elements.size(), InkBounds(scratch), TextPixels(*node.object, node.layout)});
     }
     return elements;
 }

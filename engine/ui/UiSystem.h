@@ -39,6 +39,11 @@ public:
         bool drawn;
         /// Place in the frame's draw order among all visited elements (later draws over earlier).
         size_t drawOrder;
+        /// The bounds of what it drew (its visible triangles: a label's glyphs, not its box).
+        UiRect inkRect;
+        /// A label's em in window pixels (its font size at its canvas's scale and its own); 0 for
+        /// anything else.
+        float textPixels;
     };
     /// Every element on an enabled root canvas this frame, in draw order.
     std::vector<ElementOnScreen> ElementsOnScreen();

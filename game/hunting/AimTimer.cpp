@@ -1,5 +1,7 @@
 #include "game/hunting/AimTimer.h"
 
+#include <algorithm>
+
 #include <glm/common.hpp>
 
 #include "engine/core/GameObject.h"
@@ -8,7 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/KeptClear.h"
 
 namespace game {
 void AimTimer::Start() {
@@ -71,14 +75,30 @@ engine::Routine AimTimer::Timer() {
         if (_camera && _target) {
             const glm::vec3 screen =
                 _camera->WorldToScreenPoint(_target->Position() + glm::vec3(0.f, 3.f, 0.f));
-            // Screen points count pixels down from the top; the canvas counts them up from the bottom.
-            const glm::vec2 p{screen.x, static_cast<float>(GetWorld().GetScreen().Height()) - screen.y};
-            const engine::UiRect size = _timer->Rect();
-            // Kept wholly on the screen when the animal is near an edge.
+            // Screen points are window pixels (down from the top); the holder's place is canvas units.
             const glm::vec2 window = GetWorld().GetScreen().Size();
-            const glm::vec2 corner{p.x - 0.5f * size.Width(), p.y - 0.5f * size.Height()};
-            const glm::vec2 highest = glm::max(window - size.size, glm::vec2(0.f));
-            _holder->SetAnchoredPosition(glm::clamp(corner, glm::vec2(0.f), highest));
+            const glm::vec2 over = _holder->AnchoredPositionAtWindowPoint({screen.x, screen.y});
+            // Kept wholly inside the safe area, under the HUD's band, when the animal is near an edge.
+            const engine::UiLayout canvas = _holder->Layout();
+            const float unit = canvas.canvasScale > 0.f ? 1.f / canvas.canvasScale : 1.f;
+            const engine::ScreenInsets& inset = canvas.safeInsets;
+            const glm::vec2 size = _timer->Rect().size;
+            const glm::vec2 lowest = glm::vec2(inset.left, inset.bottom) * unit;
+            const glm::vec2 highest = glm::max(window * unit - glm::vec2(inset.right, inset.top) * unit -
+                                                   glm::vec2(0.f, _topClearance) - size,
+                                               lowest);
+            glm::vec2 corner = glm::clamp(over - 0.5f * size, lowest, highest);
+            // Moved off the first-run hint where it would stand on it. The holder is anchored at
+            // the canvas's bottom-left corner, so its box in window pixels (y down) is:
+            const float scale = canvas.canvasScale;
+            const glm::vec2 low{corner.x * scale, window.y - (corner.y + size.y) * scale};
+            const glm::vec2 high{(corner.x + size.x) * scale, window.y - corner.y * scale};
+            const glm::vec2 roomLow{lowest.x * scale, window.y - (highest.y + size.y) * scale};
+            const glm::vec2 roomHigh{(highest.x + size.x) * scale, window.y - lowest.y * scale};
+            const glm::vec2 move =
+                KeptClear::MoveOutOf(low, high, roomLow, roomHigh).value_or(glm::vec2(0.f));
+            corner += glm::vec2(move.x, -move.y) * unit;
+            _holder->SetAnchoredPosition(corner);
         }
         co_await engine::WaitForNextFrame{};
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The on-screen countdown over the target: a count from 0 to 100, a filling ring and a
-// wandering crosshair, kept over the target's head every frame. Lives on a canvas whose
-// anchored positions are window pixels one to one (no scaler), with the holder anchored at the
-// bottom-left corner.
+// wandering crosshair, kept over the target's head every frame, inside the screen's safe area and
+// below the HUD's band at its top. Lives on a canvas sized in dp like the rest of the UI, with the
+// holder anchored at the bottom-left corner.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -27,7 +27,8 @@ public:
             .Field("_timer", &AimTimer::_timer)
             .Field("_crossHair", &AimTimer::_crossHair)
             .Field("_holder", &AimTimer::_holder)
-            .Field("_bg", &AimTimer::_bg);
+            .Field("_bg", &AimTimer::_bg)
+            .Field("_topClearance", &AimTimer::_topClearance);
     }
 
     /// True while no countdown runs.
@@ -62,6 +63,8 @@ private:
     float _time = 0.f;
     glm::vec3 _initPos{0.f};
     glm::vec2 _startCrossHairPos{0.f};
+    // Canvas units below the safe area's top edge kept for the HUD's counters and buttons.
+    float _topClearance = 0.f;
 };
 
 }  // namespace game

@@ -34,25 +34,13 @@ void OcclusionFader::LateUpdate() {
     for (Faded& faded : _faded)
         faded.blocking = false;
 
-    if (_target && _camera && physics && _radius > 0.f) {
+    if (_target && _camera && physics) {
         const glm::vec3 from = _camera->GetTransform().Position();
-        const glm::vec3 to = _target->Position() + glm::vec3(0.f, _targetHeight, 0.f);
-        const float length = glm::distance(from, to);
-        if (length > _radius) {
-            // From where the line comes down to the scenery's height, to a sphere short of the
-            // target, so that what stands behind the hunter stays whole.
-            float first = 0.f;
-            if (from.y > _maxHeight && from.y > to.y)
-                first = std::clamp((from.y - _maxHeight) / (from.y - to.y), 0.f, 1.f);
-            const float last = 1.f - _radius / length;
-            const float step = _radius / length;
-            for (float t = first; t <= last; t += step) {
-                const int count = physics->OverlapSphere(from + (to - from) * t, _radius, _hits.data(),
-                                                         Capacity, _layerMask);
-                for (int i = 0; i < count; ++i)
-                    MarkBlocking(_hits[static_cast<size_t>(i)]->GetGameObject());
-            }
-        }
+        const glm::vec3 looked = _target->Position() + glm::vec3(0.f, _targetHeight, 0.f);
+        // Sight lines to the hunter's feet, middle and head: scenery hides him when it stands
+        // across one of them, not when it merely stands near him.
+        for (const float height : {-_radius, 0.f, _radius})
+            MarkAcross(*physics, from, looked + glm::vec3(0.f, height, 0.f));
     }
 
     for (int i = 0; i < Capacity; ++i) {
@@ -60,6 +48,26 @@ void OcclusionFader::LateUpdate() {
         if (!faded.object) continue;
         const float goal = faded.blocking ? _fadedAlpha : 1.f;
         if (goal != faded.goal) FadeTo(i, goal);
+    }
+}
+
+void OcclusionFader::MarkAcross(const engine::PhysicsWorld& physics, const glm::vec3& from,
+                                const glm::vec3& to) {
+    const float length = glm::distance(from, to);
+    if (length <= 0.f) return;
+    const glm::vec3 direction = (to - from) / length;
+    // From where the line comes down to the scenery's height; every collider it crosses short of
+    // the hunter, one cast after another (a cast passes through what holds its origin).
+    float travelled = 0.f;
+    if (from.y > _maxHeight && from.y > to.y)
+        travelled = std::clamp((from.y - _maxHeight) / (from.y - to.y), 0.f, 1.f) * length;
+    constexpr float kPastHit = 1e-3f;
+    for (int crossed = 0; crossed < Capacity && travelled < length; ++crossed) {
+        engine::RaycastHit hit;
+        if (!physics.Raycast(from + direction * travelled, direction, length - travelled, hit, _layerMask))
+            return;
+        MarkBlocking(hit.collider->GetGameObject());
+        travelled += hit.distance + kPastHit;
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// Keeps the hunter in sight: scenery on the obstacle layers that stands between the main camera
-// and the hunter (trees, buildings) fades out, and fades back in once the view is clear. Each
-// frame, after the per-frame calls, spheres along the part of the sight line low enough to meet
-// scenery are tested against the obstacle colliders; every mesh under a blocking collider's object
-// is faded with a tween. Up to `Capacity` objects fade at once; the frame allocates nothing while
-// the set of blocking objects stays the same.
+// Keeps the hunter in sight: scenery on the obstacle layers that hides the hunter from the main
+// camera (trees, buildings) fades out, and fades back in once the view is clear. Each frame,
+// after the per-frame calls, three sight lines run from the camera to the hunter's feet, middle
+// and head (the part of each low enough to meet scenery); every collider that one of them crosses
+// short of him hides him, and every mesh under that collider's object is faded with a tween.
+// Scenery beside him or behind him crosses none and stays whole. Up to `Capacity` objects fade at
+// once; the frame allocates nothing while the set of blocking objects stays the same.
 #include <array>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@
 namespace engine {
 class Camera;
 class Collider;
+class PhysicsWorld;
 }  // namespace engine
 
 namespace game {
@@ -52,6 +54,8 @@ private:
         engine::TweenHandle tween;
     };
 
+    /// Marks every obstacle the line from `from` to `to` crosses.
+    void MarkAcross(const engine::PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& to);
     /// Notes that `object` blocks the view this frame.
     void MarkBlocking(engine::GameObject& object);
     /// Starts the fade of entry `index` toward its goal.
@@ -62,7 +66,7 @@ private:
     engine::Ref<engine::Transform> _target;
     // The point looked at: this far above the target's feet.
     float _targetHeight = 1.f;
-    // The sight line's thickness: scenery this close to it blocks the view.
+    // How far below and above that point the hunter's feet and head are: the sight lines' ends.
     float _radius = 0.9f;
     int _layerMask = 1 << 10;
     // Above this height the sight line meets no scenery, and is not tested.
@@ -72,7 +76,6 @@ private:
 
     engine::Ref<engine::Camera> _camera;
     std::array<Faded, Capacity> _faded;
-    std::array<engine::Collider*, Capacity> _hits{};
 };
 
 }  // namespace game

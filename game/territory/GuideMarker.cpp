@@ -48,6 +48,7 @@ void GuideMarker::NoteProgress(int meat) {
     // Only a sale takes all the meat at once.
     if (_lastMeat > 0 && meat == 0) MarkDone(SoldKey, _soldDone);
     _lastMeat = meat;
+    _carryingUnsold = meat > 0 ? _carryingUnsold + GetWorld().GetTime().DeltaTime() : 0.f;
     if (!_areaDone)
         for (const auto& zone : _zones) {
             const Chunk* chunk = zone ? zone->GetChunk() : nullptr;
@@ -63,6 +64,10 @@ void GuideMarker::NoteProgress(int meat) {
                     MarkDone(RifleKey, _rifleDone);
             }
         }
+}
+
+bool GuideMarker::WantsButcher(int meat) const {
+    return meat > 0 && (!_soldDone || _carryingUnsold >= _sellReminderAfter);
 }
 
 std::optional<glm::vec3> GuideMarker::NearestButcher(const glm::vec3& from) const {
@@ -129,7 +134,7 @@ void GuideMarker::LateUpdate() {
     const glm::vec3 hunter = _hunter->Position();
     std::optional<glm::vec3> to;
     Lead lead = Lead::None;
-    if (!_soldDone && meat > 0 && (to = NearestButcher(hunter)))
+    if (WantsButcher(meat) && (to = NearestButcher(hunter)))
         lead = Lead::Butcher;
     else if (!_areaDone && (to = NearestAffordableZone(hunter, money)))
         lead = Lead::Area;

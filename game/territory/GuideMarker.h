@@ -2,8 +2,10 @@
 // The first-minute guide: an arrow on the ground beside the hunter pointing the way, and a pin
 // bobbing over where it leads. While meat is carried it leads to the nearest butcher; when the
 // money in hand pays for an area, to that area's purchase zone (the nearest one); when it pays
-// for a rifle not yet owned, to the rifle shop. Each lead ends for good once the player has done
-// the thing (sold meat, bought an area, bought a rifle), and that is saved.
+// for a rifle not yet owned, to the rifle shop. The area and rifle leads end for good once the
+// player has done the thing (bought an area, bought a rifle), and that is saved. The butcher's
+// lead ends with the first sale, and comes back whenever meat has been carried unsold for a
+// while (the game's clock: a pause does not count), until the next sale.
 #include <optional>
 #include <vector>
 
@@ -25,7 +27,8 @@ public:
             .Field("_pin", &GuideMarker::_pin)
             .Field("_arrowDistance", &GuideMarker::_arrowDistance)
             .Field("_pinHeight", &GuideMarker::_pinHeight)
-            .Field("_arrivedWithin", &GuideMarker::_arrivedWithin);
+            .Field("_arrivedWithin", &GuideMarker::_arrivedWithin)
+            .Field("_sellReminderAfter", &GuideMarker::_sellReminderAfter);
     }
 
     /// The saved keys: 1 once meat was sold, an area bought, a rifle bought.
@@ -43,8 +46,11 @@ public:
     void LateUpdate() override;
 
 private:
-    /// Notes what the player has done since the last frame, saving each first time.
+    /// Notes what the player has done since the last frame, saving each first time, and how long
+    /// meat has been carried since the last sale.
     void NoteProgress(int meat);
+    /// Whether to lead to a butcher with `meat` in hand.
+    bool WantsButcher(int meat) const;
     void MarkDone(const char* key, bool& done);
     /// The nearest butcher open for trade to `from`, if any.
     std::optional<glm::vec3> NearestButcher(const glm::vec3& from) const;
@@ -62,6 +68,9 @@ private:
     float _pinHeight = 3.f;
     // Closer than this to the destination the arrow has nothing left to show.
     float _arrivedWithin = 3.f;
+    // Seconds of carrying meat unsold after which the butcher's lead comes back.
+    float _sellReminderAfter = 20.f;
+    float _carryingUnsold = 0.f;
 
     std::vector<engine::Ref<ButcherShop>> _butchers;
     std::vector<engine::Ref<TriggerMoneyZone>> _zones;

@@ -5,6 +5,7 @@
 #include "framework/core/TimeManager.h"
 #include "game/core/SceneSingleton.h"
 #include "game/core/Shops.h"
+#include "game/territory/Modal.h"
 
 namespace game {
 namespace {
@@ -25,8 +26,8 @@ void PauseMenu::Start() {
         if (button) _handlers.emplace_back(button, button->OnClick().Add(std::move(call)));
     };
     listen(_resumeButton, [this] { Resume(); });
+    // The settings cover the menu, which comes back when they close.
     listen(_settingsButton, [this] {
-        _menu->SetActive(false);
         if (_settings) _settings->Open();
     });
     listen(_quitButton, [this] { ShowConfirm(true); });
@@ -61,17 +62,19 @@ void PauseMenu::ShowConfirm(bool shown) {
 }
 
 void PauseMenu::Back() {
-    if (_confirm && _confirm->ActiveSelf()) return ShowConfirm(false);
-    if (IsOpen()) return Resume();
-    // The scene binds this to every shop's CloseShop; the shops that are not open ignore it.
-    if (AnyShopOpen()) return _onCloseShop.Invoke();
-    if (_settings && _settings->IsOpen()) return _settings->Close();
-    Open();
+    // The newest panel closes (a shop, the settings, this menu, the quit confirmation, the win
+    // screen); with none, the game pauses.
+    if (const Modal* top = Modal::Top(GetWorld())) return top->PressBack();
+    if (Modal::OpenCount(GetWorld()) == 0) Open();
 }
 
 void PauseMenu::Update() {
-    if (GetWorld().GetInput().KeyPressed(engine::Key::Escape)) Back();
-    if (_settingsOpenButton) _settingsOpenButton->SetActive(!AnyShopOpen());
+    const engine::Input& input = GetWorld().GetInput();
+    if (input.KeyPressed(engine::Key::Escape)) Back();
+    if (input.KeyPressed(engine::Key::Return) || input.KeyPressed(engine::Key::Space))
+        if (const Modal* top = Modal::Top(GetWorld())) top->PressDefault();
+    if (_settingsOpenButton)
+        _settingsOpenButton->SetActive(!AnyShopOpen() && Modal::OpenCount(GetWorld()) == 0);
     if (_pausedOverlay) _pausedOverlay->SetActive(!GetWorld().GetScreen().Focused());
     ApplyPause();
 }

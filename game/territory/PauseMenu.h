@@ -1,14 +1,14 @@
 #pragma once
-// The desktop's pause menu and the game's answer to Escape. Escape closes what is open, in
-// order: the quit confirmation, the pause menu, a shop, the settings; with nothing open it opens
-// the pause menu (Resume, Settings, Quit; Quit asks first). The game's clock stops while the menu
+// The desktop's pause menu and the game's answer to its keys. Escape presses the back button of
+// the newest open panel (see Modal: a shop, the settings, this menu, the quit confirmation, the
+// win screen); with none open it opens the pause menu (Resume, Settings, Quit; Quit asks first).
+// Enter and Space press the newest panel's default button. The game's clock stops while the menu
 // or the settings are open, and while the window is out of focus, when a "Paused" overlay shows.
-// The settings button is hidden while a shop's panel covers the screen.
+// The settings button is hidden while any panel covers the screen.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneEvent.h"
 #include "engine/ui/Button.h"
 #include "game/territory/SettingsPanel.h"
 
@@ -26,8 +26,7 @@ public:
             .Field("_confirm", &PauseMenu::_confirm)
             .Field("_confirmQuitButton", &PauseMenu::_confirmQuitButton)
             .Field("_cancelQuitButton", &PauseMenu::_cancelQuitButton)
-            .Field("_pausedOverlay", &PauseMenu::_pausedOverlay)
-            .Field("_onCloseShop", &PauseMenu::_onCloseShop);
+            .Field("_pausedOverlay", &PauseMenu::_pausedOverlay);
     }
 
     /// The live menu of the scene, if any: with none, Escape quits the program.
@@ -60,8 +59,6 @@ private:
     engine::Ref<engine::Button> _confirmQuitButton;
     engine::Ref<engine::Button> _cancelQuitButton;
     engine::Ref<engine::GameObject> _pausedOverlay;
-    // Raised when Escape closes an open shop; the scene binds it to the shops' CloseShop.
-    engine::SceneEvent<> _onCloseShop;
 
     std::vector<std::pair<engine::Ref<engine::Button>, engine::Event<>::HandlerId>> _handlers;
 };

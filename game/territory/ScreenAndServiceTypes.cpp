@@ -7,6 +7,7 @@
 #include "game/territory/FullScreenPanel.h"
 #include "game/territory/GameFeedback.h"
 #include "game/territory/LoseScreen.h"
+#include "game/territory/Modal.h"
 #include "game/territory/MoveHint.h"
 #include "game/territory/PauseMenu.h"
 #include "game/territory/ProgressBar.h"
@@ -31,6 +32,7 @@ void RegisterScreenAndServiceTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<GameFeedback>("GameFeedback");
     registry.RegisterComponent<MoveHint>("MoveHint");
     registry.RegisterComponent<FullScreenPanel>("FullScreenPanel");
+    registry.RegisterComponent<Modal>("Modal");
     registry.RegisterComponent<ZoneShortfallLabel>("ZoneShortfallLabel");
     registry.RegisterComponent<AreaUnlockedScreen>("AreaUnlockedScreen");
     registry.RegisterComponent<Services>("Services");

@@ -5,7 +5,12 @@
 // with it, and collapses while the target is inactive or behind the camera, or while a screen
 // that covers the game is shown. Runs after the
 // per-frame calls, with the other followers. A label whose point is near or past an edge of the
-// screen is held inside it, a margin from each edge and clear of the HUD's band at the top.
+// screen is held inside its safe area, a margin from each edge and clear of the HUD's band at the
+// top, moved off the first-run hint where it would stand on it, and, when asked, lifted off
+// the buildings it would cover.
+#include <utility>
+
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -26,20 +31,23 @@ public:
             .Field("_offset", &ScreenPin::_offset)
             .Field("_screenMargin", &ScreenPin::_screenMargin)
             .Field("_topClearance", &ScreenPin::_topClearance)
-            .Field("_hideOutsideRoom", &ScreenPin::_hideOutsideRoom);
+            .Field("_hideOutsideRoom", &ScreenPin::_hideOutsideRoom)
+            .Field("_clearOfLayers", &ScreenPin::_clearOfLayers);
     }
 
     void Start() override;
     void LateUpdate() override;
 
-    /// Canvas units above the bottom edge that every label keeps clear for a hint shown there
-    /// (0 when none is).
-    static void SetBottomClearance(float units) { _bottomClearance = units; }
-
 private:
-    /// Moves the element by the least that puts its rectangle inside the room left for it;
-    /// whether it had to move.
+    /// Moves the element by the least that puts its rectangle inside the room left for it (and off
+    /// the first-run hint, or notes that it must fold away); whether it had to move.
     bool KeepOnScreen();
+    /// Moves the element up the screen, a quarter of its height at a time and never out of its
+    /// room, while a sight line through it meets scenery of `_clearOfLayers` nearer than the target:
+    /// a label on a roof hides the building; above it, it stands on open ground or the sky.
+    void LiftOffScenery(const engine::Camera& camera, float targetDistance);
+    /// The element's box in window pixels (top-left, bottom-right).
+    std::pair<glm::vec2, glm::vec2> WindowBox() const;
 
     engine::Ref<engine::Transform> _target;
     // Added to the target's world position.
@@ -50,7 +58,10 @@ private:
     // A label that only means something beside its point (a stall's price) collapses where
     // another would be held inside the room.
     bool _hideOutsideRoom = false;
-    static inline float _bottomClearance = 0.f;
+    // Layers of scenery (buildings) the element keeps off; none by default.
+    int _clearOfLayers = 0;
+    // On the first-run hint with no room beside it: folded away while the hint shows.
+    bool _foldedForHint = false;
     engine::Ref<engine::RectTransform> _rect;
     engine::Ref<engine::Camera> _camera;
     float _referenceScale = 1.f;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/tween/NumberFormat.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
@@ -18,12 +20,21 @@
 namespace game {
 namespace {
 
-/// The shortest text that reads back as the same float: 5 → "5", -150 → "-150", 2.5 → "2.5".
+/// A pop-up's number in the prices' format: whole numbers with thousands grouped (5 → "5",
+/// -4000 → "-4,000"), others as the shortest text that reads back as the same float (2.5 → "2.5").
 std::string GeneralNumber(float value) {
+    constexpr float kLargestWhole = 2e9f;
+    if (std::isfinite(value) && std::abs(value) < kLargestWhole && value == std::trunc(value))
+        return engine::FormatThousands(static_cast<int>(value));
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
+
+/// The horizontal step between pop-ups rising at once, in canvas units, and how many places they
+/// take in turn, so that a burst of them reads as separate numbers rather than one smear.
+constexpr float kMeatPopUpSpacing = 170.f;
+constexpr int kMeatPopUpPlaces = 3;
 
 /// The highest anchored y at which a label of this vertical scale still lies below the top of the
 /// screen, from where its pivot is now (no limit off a canvas).
@@ -44,8 +55,13 @@ engine::TweenHandle PopUp(engine::World& world, engine::Text& text, engine::Rect
                           const glm::vec3& fullScale, float rise, float duration) {
     engine::TweenSystem& tweens = engine::Tweens(world);
     engine::Text* label = &text;
-    tweens.To(
-        text, [label] { return label->Alpha(); }, [label](float a) { label->SetAlpha(a); }, 0.f, duration);
+    // Opaque while it rises, so that it reads on the grass; it fades over the last part only.
+    constexpr float kOpaqueShare = 0.6f;
+    tweens
+        .To(
+            text, [label] { return label->Alpha(); }, [label](float a) { label->SetAlpha(a); }, 0.f,
+            duration * (1.f - kOpaqueShare))
+        .SetDelay(duration * kOpaqueShare);
     tweens.Scale(rect.GetTransform(), fullScale, duration * 0.25f);
     engine::RectTransform* r = &rect;
     const float endY = std::min(rect.AnchoredPosition().y + rise, HighestAnchoredY(rect, fullScale.y));
@@ -191,12 +207,17 @@ void UIManager::MeatFeedback(float value, std::string sign) {
     transform.SetLocalScale(glm::vec3(0.f));
     popUp->SetActive(true);
 
-    rect->SetAnchoredPosition(_meatFeedbackPosition->AnchoredPosition());
+    // Beside the ones still rising: the first in the middle, then right, then left.
+    const int inRow = _meatPopUpsRising++ % kMeatPopUpPlaces;
+    const float place = static_cast<float>(inRow == 2 ? -1 : inRow);
+    rect->SetAnchoredPosition(_meatFeedbackPosition->AnchoredPosition() +
+                              glm::vec2(place * kMeatPopUpSpacing, 0.f));
     transform.SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 
     engine::Ref<engine::GameObject> shown(popUp);
     engine::Ref<UIManager> self(this);
     PopUp(world, *text, *rect, fullScale, _meatYOffset, _meatDuration).OnComplete([self, shown] {
+        if (self) --self->_meatPopUpsRising;
         if (!shown) return;
         shown->SetActive(false);
         if (self)

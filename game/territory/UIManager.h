@@ -85,6 +85,7 @@ private:
     std::deque<engine::Ref<MoneyFeedbackUI>> _moneyQueue;
     std::vector<engine::Ref<engine::GameObject>> _freeMeatPopUps;  // finished, hidden until the next kill
     glm::vec3 _meatPopUpScale{1.f};                                // a fresh clone's
+    int _meatPopUpsRising = 0;  // picks each new pop-up's place beside those still rising
     engine::TweenHandle _meatCounterTween;
     engine::TweenHandle _moneyCounterTween;
 };

@@ -157,5 +157,18 @@ class ScreenshotTest(GameRun):
         self.assertGreater(count(0.74, 0.02, 0.98, 0.09, white), 40)
 
 
+class FullScreenTest(unittest.TestCase):
+    def test_f11_without_a_window_manager_fills_the_screen_and_gives_it_back(self):
+        # The window test needs an X server with no window manager: a bare Xvfb is one.
+        tests = os.path.join(os.path.dirname(BINARY), "engine_render_tests")
+        if not os.path.exists(tests) or not shutil.which("xvfb-run"):
+            self.skipTest("needs engine_render_tests beside the binary and xvfb-run")
+        result = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1600x900x24", tests,
+                                 "--gtest_filter=WindowFullscreen.*"], capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("[  PASSED  ] 1 test", result.stdout)
+        self.assertNotIn("SKIPPED", result.stdout)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -13,11 +13,11 @@ from e2e_support import BINARY, ROOT, program_environment
 
 FLAGS = ["--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--autoplay", "--screenshot",
          "--screenshot-frame", "--state-out", "--dump-objects", "--stats", "--log", "--mute", "--debug-draw",
-         "--width", "--height", "--render-scale", "--verbose", "--version", "--help"]
+         "--width", "--height", "--render-scale", "--safe-area", "--verbose", "--version", "--help"]
 
 OBJECT_KEYS = {"name": str, "tag": str, "layer": int, "active": bool, "persistent": bool, "scene": str,
                "position": list, "components": list, "children": list}
-UI_KEYS = {"screenRect", "drawn", "drawOrder"}
+UI_KEYS = {"screenRect", "drawn", "drawOrder", "inkRect", "textPixels", "text"}
 
 
 def walk(objects):
@@ -87,7 +87,7 @@ class CommandLineTest(ProgramTest):
     def test_a_bad_flag_prints_one_line_and_exits_2(self):
         # Numbers out of range are refused, never wrapped or cut; an empty path is no path.
         cases = [["--bogus"], ["--frames"], ["--frames", "ten"], ["--frames", "-1"], ["--seconds", "-2"],
-                 ["--width", "0"], ["--render-scale", "0.5"], ["--render-scale", "fast"], ["--render-scale", "inf"], ["--screenshot-frame", "3"],
+                 ["--width", "0"], ["--render-scale", "0.5"], ["--render-scale", "fast"], ["--render-scale", "inf"], ["--safe-area", "nan,0,0,0"], ["--safe-area", "1,2"], ["--screenshot-frame", "3"],
                  ["stray-argument"],
                  ["--seconds", "inf"], ["--seconds", "nan"], ["--seconds", "1e18"], ["--frames", str(2 ** 64 + 1)],
                  ["--frames", str(2 ** 63)], ["--seed", "-1"], ["--seed", str(2 ** 64)], ["--width", str(2 ** 32 + 720)],

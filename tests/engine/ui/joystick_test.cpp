@@ -42,9 +42,24 @@ TEST_F(JoystickTest, AppearsUnderTheFirstTouchInsideItsArea) {
 
     // A second press elsewhere re-centres it.
     Release();
-    Press({600.f, 700.f});
-    EXPECT_NEAR(BackgroundCentre().x, 600.f, 1e-3f);
-    EXPECT_NEAR(BackgroundCentre().y, 700.f, 1e-3f);
+    Press({500.f, 800.f});
+    EXPECT_NEAR(BackgroundCentre().x, 500.f, 1e-3f);
+    EXPECT_NEAR(BackgroundCentre().y, 800.f, 1e-3f);
+}
+
+TEST_F(JoystickTest, APressNearAnEdgeShowsTheWholeRingAndDeflectsFromThePress) {
+    // The area is the window's lower half (y 640..1280); the ring is 200 across.
+    Press({30.f, 1270.f});
+    EXPECT_NEAR(BackgroundCentre().x, 100.f, 1e-3f);
+    EXPECT_NEAR(BackgroundCentre().y, 1180.f, 1e-3f);
+    EXPECT_EQ(joystick->Direction(), glm::vec2(0.f)) << "moved in, the ring does not deflect the stick";
+    Move({80.f, 1270.f});
+    EXPECT_NEAR(joystick->Horizontal(), 0.5f, 1e-5f);
+    EXPECT_NEAR(joystick->Vertical(), 0.f, 1e-5f);
+    Release();
+    Press({700.f, 650.f});  // the top-right corner of the area
+    EXPECT_NEAR(BackgroundCentre().x, 620.f, 1e-3f);
+    EXPECT_NEAR(BackgroundCentre().y, 740.f, 1e-3f);
 }
 
 TEST_F(JoystickTest, TouchOutsideItsAreaLeavesItAlone) {

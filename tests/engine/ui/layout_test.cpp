@@ -17,40 +17,67 @@ void ExpectNear(glm::vec2 actual, glm::vec2 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
-TEST_F(LayoutTest, CanvasScalesToTheReferenceResolutionAtEveryWindowSize) {
+TEST_F(LayoutTest, ADensityIndependentCanvasKeepsItsUnitsTheSameSizeInDp) {
     auto* scaler = canvasObject->AddComponent<CanvasScaler>();
-    scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({1080.f, 1920.f});
-    // A 200 × 100 badge 20 units in from the top-right corner.
+    scaler->SetScaleMode(CanvasScaleMode::DensityIndependent);
+    scaler->SetUnitsPerDp(3.f);
+    // A 144 × 144 unit button (48 dp) 24 units in from the top-right corner.
     RectTransform* badge =
-        Element("Badge", nullptr, {1.f, 1.f}, {1.f, 1.f}, {-20.f, -20.f}, {200.f, 100.f}, {1.f, 1.f});
+        Element("Badge", nullptr, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -24.f}, {144.f, 144.f}, {1.f, 1.f});
 
     struct Case {
         int width, height;
-        float match;
-        float scale;
+        float reportedPixelsPerDp;  // 0: the platform reports none
+        float pixelsPerDp;
     };
     const Case cases[] = {
-        {1080, 1920, 0.5f, 1.f},
-        {540, 960, 0.5f, 0.5f},
-        {2160, 1920, 0.f, 2.f},              // matching the width
-        {2160, 1920, 1.f, 1.f},              // matching the height
-        {2160, 1920, 0.5f, std::sqrt(2.f)},  // halfway, geometrically
+        {1080, 1920, 0.f, 3.f},                            // no density: the short side is 360 dp
+        {360, 640, 0.f, 1.f},     {2340, 1080, 0.f, 3.f},  // landscape: the short side still decides
+        {2560, 1440, 0.f, 4.f},   {1280, 720, 1.f, 1.f},   // a desktop at 96 dpi: 720 dp across
+        {1440, 3120, 3.5f, 3.5f},                          // a phone's reported density: 411 dp across
+        {400, 700, 2.f, 1.25f},  // too dense for the window: the short side keeps 320 dp
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " reported " << c.reportedPixelsPerDp);
         world.GetScreen().Resize(c.width, c.height);
-        scaler->SetMatchWidthOrHeight(c.match);
-        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
+        world.GetScreen().SetReportedPixelsPerDp(c.reportedPixelsPerDp);
+        const float scale = c.pixelsPerDp / 3.f;
+        EXPECT_NEAR(canvas->ScaleFactor(), scale, 1e-5f);
         ExpectNear(canvas->Size(),
-                   glm::vec2(static_cast<float>(c.width), static_cast<float>(c.height)) / c.scale);
-        // Corners in window pixels: top-left and bottom-right of the badge.
+                   glm::vec2(static_cast<float>(c.width), static_cast<float>(c.height)) / scale, 1e-2f);
         const UiRect r = badge->Rect();
         const glm::vec2 topRight = badge->LocalToWindow({r.Max().x, r.Max().y});
         const glm::vec2 bottomLeft = badge->LocalToWindow(r.min);
-        ExpectNear(topRight, {static_cast<float>(c.width) - 20.f * c.scale, 20.f * c.scale});
-        ExpectNear(bottomLeft - topRight, glm::vec2(-200.f, 100.f) * c.scale);
+        ExpectNear(topRight, {static_cast<float>(c.width) - 8.f * c.pixelsPerDp, 8.f * c.pixelsPerDp}, 1e-2f);
+        // 48 dp a side at every size.
+        ExpectNear((bottomLeft - topRight) / c.pixelsPerDp, glm::vec2(-48.f, 48.f), 1e-3f);
     }
+}
+
+TEST_F(LayoutTest, AnElementThatKeepsToTheSafeAreaAnchorsInsideTheInsets) {
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    scaler->SetConstantScaleFactor(2.f);
+    // A notch of 80 pixels at the top, a gesture bar of 40 at the bottom, 10 on the left.
+    world.GetScreen().SetSafeAreaInsets({10.f, 80.f, 0.f, 40.f});
+    RectTransform* safe = Element("Safe", nullptr, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    safe->SetKeepsToSafeArea(true);
+    RectTransform* corner = Element("Corner", &safe->GetGameObject(), {0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f},
+                                    {20.f, 20.f}, {0.f, 1.f});
+    RectTransform* backdrop = Element("Backdrop", nullptr, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    // The safe element spans the window less the insets; its top-left child sits at the corner.
+    ExpectNear(safe->Rect().size, glm::vec2(720.f - 10.f, 1280.f - 120.f) / 2.f);
+    ExpectNear(corner->LocalToWindow({0.f, 0.f}), {10.f, 80.f});
+    // A layer that does not keep to it still covers the whole window.
+    ExpectNear(backdrop->Rect().size, glm::vec2(720.f, 1280.f) / 2.f);
+
+    // Insets that would take more than half a side are shrunk, and negative ones count as none.
+    world.GetScreen().SetSafeAreaInsets({-5.f, 1000.f, 0.f, 1000.f});
+    const ScreenInsets kept = world.GetScreen().SafeAreaInsets();
+    EXPECT_FLOAT_EQ(kept.left, 0.f);
+    EXPECT_FLOAT_EQ(kept.top + kept.bottom, 640.f);
+    ExpectNear(safe->Rect().size, glm::vec2(360.f, 320.f));
 }
 
 TEST_F(LayoutTest, AConstantScaleOfOneMapsAnchoredPositionsToPixels) {

@@ -249,17 +249,22 @@ TEST_F(AimingTest, TheCountdownCountsToAHundredOverTheTarget) {
     EXPECT_GT(count, 50);
     EXPECT_LT(count, 100);
     EXPECT_NEAR(Get<engine::Image>("Fill").FillAmount(), 0.5f + kExactFrame, 0.07f);
-    // The widget's centre sits on the screen point 3 units above the target (canvas y up), held
-    // wholly on the screen when that point is near an edge.
+    // The widget's centre sits on the screen point 3 units above the target (window pixels), held
+    // wholly on the screen and below the HUD's band (400 canvas units) when that point is near an edge.
     const engine::Camera& camera = Get<engine::Camera>("Main Camera");
     const glm::vec3 screen = camera.WorldToScreenPoint(goat.GetTransform().Position() + glm::vec3(0, 3, 0));
-    const glm::vec2 holder = Get<engine::RectTransform>("Holder").AnchoredPosition();
-    const engine::UiRect size = Get<engine::RectTransform>("Countdown").Rect();
+    const engine::RectTransform& widget = Get<engine::RectTransform>("Countdown");
+    const glm::vec2 centre = widget.LocalToWindow(widget.Rect().Center());
+    const float scale = widget.Layout().canvasScale;
+    const glm::vec2 half = widget.Rect().size * 0.5f * scale;
+    const glm::vec2 expected = glm::clamp(glm::vec2(screen.x, screen.y), half + glm::vec2(0.f, 400.f * scale),
+                                          world->GetScreen().Size() - half);
+    EXPECT_NEAR(centre.x, expected.x, 0.5f);
+    EXPECT_NEAR(centre.y, expected.y, 0.5f);
+    // Drawn at the UI's dp scale: 60 dp across, whatever the window's pixels.
     const glm::vec2 window = world->GetScreen().Size();
-    const glm::vec2 point{screen.x, window.y - screen.y};
-    const glm::vec2 expected = glm::clamp(point, size.size * 0.5f, window - size.size * 0.5f);
-    EXPECT_NEAR(holder.x + size.Width() * 0.5f, expected.x, 0.5f);
-    EXPECT_NEAR(holder.y + size.Height() * 0.5f, expected.y, 0.5f);
+    const float pixelsPerDp = std::min(window.x, window.y) / 360.f;
+    EXPECT_NEAR(widget.Rect().Width() * widget.Layout().canvasScale / pixelsPerDp, 60.f, 0.5f);
 }
 
 TEST_F(AimingTest, TheRangeCircleHasTheNegatedRangeAndKeepsStill) {

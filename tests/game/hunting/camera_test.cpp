@@ -6,6 +6,7 @@
 #include "game/hunting/BillBoard.h"
 #include "game/hunting/CameraFollower.h"
 #include "game/hunting/OcclusionFader.h"
+#include "game/hunting/Rifle.h"
 #include "tests/game/hunting/HuntingFixture.h"
 
 namespace game::test {
@@ -32,13 +33,40 @@ TEST_F(CameraTest, TheAspectOfTheCurrentRifleSetsOffsetAndFieldOfViewBeforeTheFi
     CameraFollower& follower = StartFollower(R"("CameraAspectSniper", "CameraAspectDefault")");
     Frames(1, 0.02);
     EXPECT_EQ(follower.CurrentAspect()->RifleType(), RifleType::Default);
-    EXPECT_EQ(follower.Offset(), follower.CurrentAspect()->Offset());
+    // The aspect's offset, as far back along its line as the screen needs to frame the range.
+    const glm::vec3 aspect = follower.CurrentAspect()->Offset();
+    EXPECT_GE(follower.Offset().y, aspect.y);
+    EXPECT_NEAR(follower.Offset().z / follower.Offset().y, aspect.z / aspect.y, 1e-4f);
     EXPECT_EQ(Camera().FieldOfView(), follower.CurrentAspect()->FOV());
     // A frame of 20 ms or more snaps onto the target: the hunter's x and z, the absolute height.
     const glm::vec3 hunter = Named("Hunter").GetTransform().Position();
     EXPECT_NEAR(glm::distance(CameraPosition(),
                               glm::vec3(hunter.x, follower.Offset().y, hunter.z - follower.Offset().z)),
                 0.f, 1e-4f);
+}
+
+TEST_F(CameraTest, TheWholeRangeCircleIsInViewOnEveryScreenShape) {
+    const std::pair<int, int> screens[] = {{720, 1280}, {1080, 2340}, {1080, 1920},
+                                           {1280, 720}, {2340, 1080}, {1024, 768}};
+    std::vector<float> backs;
+    for (const auto& [width, height] : screens) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        CameraFollower& follower = StartFollower(R"("CameraAspectDefault")");
+        world->GetScreen().Resize(width, height);
+        Frames(2, 0.02);
+        const float range = AimingController::Instance()->CurrentRifle()->Properties()->FireRange();
+        const glm::vec3 hunter = Named("Hunter").GetTransform().Position();
+        for (int i = 0; i < 16; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / 16.f;
+            const glm::vec3 edge = hunter + glm::vec3(std::cos(angle), 0.f, std::sin(angle)) * range;
+            const glm::vec3 seen = Camera().WorldToViewportPoint(edge);
+            EXPECT_GT(seen.z, 0.f);
+            EXPECT_TRUE(seen.x >= 0.f && seen.x <= 1.f && seen.y >= 0.f && seen.y <= 1.f)
+                << "the circle's point at " << i << "/16 is at " << seen.x << ", " << seen.y;
+        }
+        backs.push_back(follower.Offset().y / follower.CurrentAspect()->Offset().y);
+    }
+    EXPECT_GT(backs[0], backs[3]) << "a tall screen needs the camera further back than a wide one";
 }
 
 TEST_F(CameraTest, AtSixtyFramesASecondTheCameraClosesFiveSixthsOfTheGap) {
@@ -133,6 +161,16 @@ TEST_F(OcclusionFaderTest, SceneryBetweenTheCameraAndTheHunterFadesOutAndBackWhe
     EXPECT_EQ(FadeOf(*front), 1.f);
     EXPECT_EQ(Fader().FadedCount(), 0);
     EXPECT_FALSE(Fader().IsFading(*front));
+}
+
+TEST_F(OcclusionFaderTest, SceneryRightBesideTheHunterHidesNothingAndStaysWhole) {
+    Start();
+    // A trunk a hand's breadth to his side, closer to the sight line than its thickness used to be.
+    engine::GameObject& close = Spawn("PineTree", {1.2f, 0.f, -0.8f});
+    RunFor(0.5);
+    EXPECT_EQ(FadeOf(close), 1.f);
+    EXPECT_FALSE(Fader().IsFading(close));
+    EXPECT_FLOAT_EQ(FadeOf(*front), 0.3f) << "what stands across the sight line still fades";
 }
 
 TEST_F(OcclusionFaderTest, AFaderThatStopsLeavesNothingSeeThrough) {

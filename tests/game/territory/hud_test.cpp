@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -148,8 +150,11 @@ TEST_F(HudTest, MoneyLabelShowsTheSignedValueRisesFadesAndReturns) {
         const char* sign;
         const char* text;
     };
-    const Case cases[] = {
-        {5.f, "+", "+5"}, {-150.f, "", "-150"}, {2.5f, "+", "+2.5"}, {1000.f, "+", "+1000"}};
+    const Case cases[] = {{5.f, "+", "+5"},
+                          {-150.f, "", "-150"},
+                          {2.5f, "+", "+2.5"},
+                          {1000.f, "+", "+1,000"},
+                          {-4000.f, "", "-4,000"}};  // grouped as the prices are
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         UIManager& hud = StartHud();
@@ -168,9 +173,11 @@ TEST_F(HudTest, MoneyLabelShowsTheSignedValueRisesFadesAndReturns) {
         RunFor(0.25);
         EXPECT_NEAR(label.GetTransform().LocalScale().x, 1.f, 1e-4f)
             << "full size after a quarter of its life";
+        EXPECT_FLOAT_EQ(label.Text()->Alpha(), 1.f) << "opaque while it rises, to read on the grass";
+        RunFor(0.35);
         EXPECT_GT(label.Text()->Alpha(), 0.f);
-        EXPECT_LT(label.Text()->Alpha(), 1.f);
-        RunFor(0.55);
+        EXPECT_LT(label.Text()->Alpha(), 1.f) << "fading over the end of its life";
+        RunFor(0.2);
         EXPECT_FALSE(label.GetGameObject().ActiveSelf());
         // It rises 400 units, no higher than where its top meets the top of the screen.
         const engine::UiLayout layout = label.Rect()->Layout();
@@ -211,6 +218,19 @@ TEST_F(HudTest, AnEmptyPoolSkipsThePopUp) {
     EXPECT_EQ(hud.FreeMoneyLabels(), 16);
     hud.MoneyFeedback(3.f, "+");
     EXPECT_EQ(ActiveMoneyLabels(hud).size(), 1u) << "the pool serves again once labels return";
+}
+
+TEST_F(HudTest, MeatLabelsRisingTogetherStandApartSoEachReads) {
+    UIManager& hud = StartHud();
+    for (int kill = 0; kill < 3; ++kill)
+        hud.MeatFeedback(5.f, "+");
+    std::vector<float> xs;
+    for (engine::GameObject* label : MeatLabels())
+        xs.push_back(label->GetComponent<engine::RectTransform>()->AnchoredPosition().x);
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_GE(xs[1] - xs[0], 150.f);
+    EXPECT_GE(xs[2] - xs[1], 150.f);
 }
 
 TEST_F(HudTest, MeatLabelRisesUnderThePanelAndServesTheNextKill) {

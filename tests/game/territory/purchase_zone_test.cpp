@@ -430,6 +430,25 @@ TEST_F(GuideMarkerTest, AnAreaBoughtEndsTheAreaLeadForGoodAndSavedLeadsNeverStar
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(GuideMarkerTest, TheButcherLeadComesBackWhenMeatIsCarriedUnsoldForAWhile) {
+    // Sold before: meat leads nowhere at first, but carried unsold for 20 s it leads again.
+    StartGuide(0, 12, {GuideMarker::SoldKey});
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    RunFor(19.0, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    RunFor(1.5, kStep);
+    ASSERT_EQ(Guide().Current(), GuideMarker::Lead::Butcher);
+    EXPECT_EQ(Guide().Destination(), glm::vec3(10.f, 0.f, 5.f));
+    EXPECT_TRUE(Shown("Pin"));
+    // The next sale ends it, and the wait starts over with the next meat.
+    Data().SetMeat(0);
+    Frames(1, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+    Data().SetMeat(3);
+    RunFor(10.0, kStep);
+    EXPECT_EQ(Guide().Current(), GuideMarker::Lead::None);
+}
+
 class PurchaseZonePrefabTest : public HuntingFixture {
 protected:
     void SetUp() override {
@@ -482,7 +501,7 @@ TEST_F(PurchaseZonePrefabTest, TheHunterBuysTheChunkThroughTheZoneAndItsCounterS
         const engine::UiLayout layout = Get<engine::RectTransform>("Counter UI").Layout();
         const glm::vec2 half = layout.rect.size * 0.5f * layout.canvasScale;
         const float margin = 16.f * layout.canvasScale;
-        const glm::vec2 lowest{margin + half.x, 340.f * layout.canvasScale + half.y};
+        const glm::vec2 lowest{margin + half.x, 380.f * layout.canvasScale + half.y};
         const glm::vec2 highest = world->GetScreen().Size() - glm::vec2(margin) - half;
         const glm::vec2 expected = glm::clamp(glm::vec2(board.x, board.y), lowest, highest);
         const glm::vec2 centre = layout.ToWindow({0.f, 0.f});

@@ -250,6 +250,46 @@ TEST_F(SettingsPanelTest, SwitchesShowAndSetTheSavedVolumes) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(SettingsPanelTest, OnePanelShowsAtATimeAndKeysPressTheNewestOnesButtons) {
+    StartPanel(1.f, 1.f);
+    auto shown = [this](const char* name) { return Named(name).ActiveInHierarchy(); };
+    PressKey(engine::Key::Escape);
+    RunFor(0.2);
+    ASSERT_TRUE(shown("Pause"));
+    EXPECT_FALSE(shown("SettingsButton")) << "no second way into the settings under the menu";
+
+    // The settings cover the menu, and closing them (a button or Escape) brings it back.
+    Press("Settings");
+    EXPECT_TRUE(shown("Panel"));
+    EXPECT_FALSE(shown("Pause"));
+    PressKey(engine::Key::Escape);
+    RunFor(0.2);
+    EXPECT_FALSE(shown("Panel"));
+    EXPECT_TRUE(shown("Pause"));
+    Press("Settings");
+    Press("CloseButton");
+    EXPECT_TRUE(shown("Pause"));
+
+    // The quit question covers the menu too; Enter presses its default, Cancel.
+    Press("Quit");
+    EXPECT_TRUE(shown("Quit Confirm"));
+    EXPECT_FALSE(shown("Pause"));
+    PressKey(engine::Key::Return);
+    RunFor(0.2);
+    EXPECT_FALSE(shown("Quit Confirm"));
+    EXPECT_TRUE(shown("Pause"));
+    EXPECT_FALSE(world->QuitRequested());
+
+    // Space presses the menu's default, Resume; then nothing is open and Escape pauses again.
+    PressKey(engine::Key::Space);
+    RunFor(0.2);
+    EXPECT_FALSE(shown("Pause"));
+    EXPECT_TRUE(shown("SettingsButton"));
+    PressKey(engine::Key::Escape);
+    RunFor(0.2);
+    EXPECT_TRUE(shown("Pause"));
+}
+
 TEST(SettingsPanelSteps, VolumesMoveByTenthsWithinTheRange) {
     const struct {
         float volume;
