@@ -15,9 +15,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
+#include "framework/json/JsonManager.h"
 #include "tests/support/GameWorldFixture.h"
 
 namespace game::test {
