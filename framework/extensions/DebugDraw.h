@@ -37,7 +37,7 @@ struct DebugShape {
 
 class DebugDraw final : public engine::WorldSystem {
 public:
-    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::DebugOverlay;
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::PreRender;
     /// The world's overlay, added switched off on first use.
     static DebugDraw& Of(engine::World& world);
     /// The overlay whose debug-draw notice is being raised right now; null outside one.

@@ -45,7 +45,7 @@ class WinScreen;
 
 class AutoplayBot : public engine::WorldSystem {
 public:
-    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::Autoplay;
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::LateInput;
     enum class Task { None, Hunt, Sell, BuyArea, VisitShop };
 
     explicit AutoplayBot(engine::World& world);
