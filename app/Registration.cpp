@@ -7,9 +7,13 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/audio/FrameworkAudioTypes.h"
+#include "framework/boot/FrameworkBootTypes.h"
 #include "framework/core/FrameworkCoreTypes.h"
 #include "framework/data/FrameworkDataTypes.h"
+#include "framework/haptics/FrameworkHapticsTypes.h"
+#include "framework/json/FrameworkJsonTypes.h"
 #include "framework/pools/FrameworkPoolTypes.h"
+#include "framework/scenes/FrameworkSceneTypes.h"
 #include "game/hunting/HuntingTypes.h"
 #include "game/territory/TerritoryTypes.h"
 
@@ -23,6 +27,10 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes(registry);
     engine::RegisterAudioTypes(registry);
     framework::RegisterFrameworkCoreTypes(registry);
+    framework::RegisterFrameworkJsonTypes(registry);
+    framework::RegisterFrameworkHapticsTypes(registry);
+    framework::RegisterFrameworkSceneTypes(registry);
+    framework::RegisterFrameworkBootTypes(registry);
     framework::RegisterFrameworkDataTypes(registry);
     framework::RegisterFrameworkPoolTypes(registry);
     framework::RegisterFrameworkAudioTypes(registry);

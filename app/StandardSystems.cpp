@@ -14,8 +14,8 @@
 #include "engine/render/Window.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/core/HapticsLibrary.h"
 #include "framework/extensions/DebugDraw.h"
+#include "framework/haptics/HapticsLibrary.h"
 #include "game/autoplay/AutoplayBot.h"
 
 namespace app {

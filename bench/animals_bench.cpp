@@ -11,7 +11,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "bench/AllocationCounter.h"
 #include "bench/InstructionCount.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +20,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -199,19 +199,19 @@ void BM_AnimalsFrame(benchmark::State& state) {
 
     uint64_t allocations = 0;
     for (auto _ : state) {
-        const uint64_t allocatedBefore = bench::AllocationCount();
+        const uint64_t allocatedBefore = testing_support::AllocationCount();
         bench::BeginCounted();
         for (int i = 0; i < FramesPerIteration; ++i)
             world.RunFrame(FrameSeconds);
         bench::EndCounted("herd iteration");
-        allocations += bench::AllocationCount() - allocatedBefore;
+        allocations += testing_support::AllocationCount() - allocatedBefore;
     }
 
     const double frames = static_cast<double>(state.iterations()) * FramesPerIteration;
     // Seconds per frame, shown with an SI prefix ("812u" is 812 µs).
     state.counters["per_frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    if (bench::CountingAllocations())
+    if (testing_support::CountsEveryAllocation())
         state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
     int64_t probeHits = 0;
     for (const BenchWanderer* animal : animals)

@@ -10,7 +10,6 @@
 
 #include "app/Registration.h"
 #include "app/StandardSystems.h"
-#include "bench/AllocationCounter.h"
 #include "bench/InstructionCount.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
@@ -20,6 +19,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/hunting/Animal.h"
 #include "game/territory/ChunkID.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -78,12 +78,12 @@ void BM_GameFrame(benchmark::State& state) {
         int64_t allocatingFrames = 0, killFrames = 0;
         for (auto _ : state) {
             const auto deadBefore = dead();
-            const uint64_t allocatedBefore = bench::AllocationCount();
+            const uint64_t allocatedBefore = testing_support::AllocationCount();
             bench::BeginCounted();
             const auto start = std::chrono::steady_clock::now();
             world.RunFrame(FrameSeconds);
             const auto end = std::chrono::steady_clock::now();
-            const uint64_t allocated = bench::AllocationCount() - allocatedBefore;
+            const uint64_t allocated = testing_support::AllocationCount() - allocatedBefore;
             allocations += allocated;
             allocatingFrames += allocated > 0 ? 1 : 0;
             const bool kill = dead() > deadBefore;
@@ -101,7 +101,7 @@ void BM_GameFrame(benchmark::State& state) {
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["p99_us"] = micros[micros.size() * 99 / 100];
         // Heap allocations of the timed frames: the mean, and the share of frames with any.
-        if (bench::CountingAllocations()) {
+        if (testing_support::CountsEveryAllocation()) {
             const double frames = static_cast<double>(micros.size());
             state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
             state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / frames;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/StateFile.h"
-#include "bench/AllocationCounter.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -27,11 +27,11 @@ void BM_PrefsFrameCommit(benchmark::State& state) {
             ++value;
             for (const std::string& name : names)
                 store.SetInt(name, value);
-            const uint64_t before = bench::AllocationCount();
+            const uint64_t before = testing_support::AllocationCount();
             store.CommitFrame();
-            allocations += bench::AllocationCount() - before;
+            allocations += testing_support::AllocationCount() - before;
         }
-        if (bench::CountingAllocations())
+        if (testing_support::CountsEveryAllocation())
             state.counters["allocs_per_commit"] =
                 static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }

@@ -11,11 +11,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     list(APPEND HUNTFIELD_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
 endif()
 
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang 14 (the fuzz build's, and emscripten's in the browser build) misreads a coroutine as
+    # endless recursion and warns about typeid of a dereferenced smart pointer (evaluated on
+    # purpose): false alarms GCC does not raise.
+    list(APPEND HUNTFIELD_WARNINGS -Wno-infinite-recursion -Wno-potentially-evaluated-expression)
+endif()
 if(EMSCRIPTEN)
-    # Clang 14 misreads a coroutine as endless recursion, warns about typeid of a dereferenced
-    # smart pointer (evaluated on purpose) and about glm's volatile operands: false alarms.
-    list(APPEND HUNTFIELD_WARNINGS -Wno-infinite-recursion -Wno-potentially-evaluated-expression
-        -Wno-deprecated-volatile -Wno-deprecated-experimental-coroutine)
+    # And there only, deprecation warnings about glm's volatile operands and the experimental
+    # coroutine support: false alarms too.
+    list(APPEND HUNTFIELD_WARNINGS -Wno-deprecated-volatile -Wno-deprecated-experimental-coroutine)
 endif()
 
 # A source named Name.web.cpp is the browser's side of a platform seam and Name.native.cpp the

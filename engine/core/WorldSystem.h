@@ -12,15 +12,15 @@ namespace engine {
 enum class SystemSlot : uint8_t {
     DeviceInput,    // the window's events (or a test's stand-in for a device)
     ScriptedInput,  // joystick, touches and keys from an input script
-    Autoplay,       // the bot, steering over the input of the frame
+    LateInput,      // input made from the frame's state, over the device's and the script's
     UiRouting,      // the UI takes this frame's pointer
     Physics,        // trigger notices after each physics step
     Tweens,         // tweens and delayed calls
     Audio,          // listener and sources follow the frame
-    DebugOverlay,   // shapes gathered for the overlay before drawing
+    PreRender,      // what the picture draws besides the scene, gathered before drawing
     Render,         // the frame's picture
     Save,           // the preference store's commit at the end of the frame
-    Services,       // save folder, platform services, haptics: found by lookup, last in the frame
+    Services,       // save folder, platform services and the like: found by lookup, last in the frame
 };
 
 class GameObject;

@@ -582,6 +582,83 @@ void FinishCutRescue(const fs::path& file) {
                    (aside.empty() ? "" : "; the damaged file is kept as " + Quoted(aside)));
 }
 
+// Why an intact store must be read without being written, or "" when it can be written. Such a
+// store is read, never moved aside: it holds the progress.
+std::string ReadOnlyReason(const fs::path& file, const std::string& folderProblem) {
+    if (!folderProblem.empty()) return "the save folder cannot be written: " + folderProblem;
+    if (IsReadOnlyFile(file)) return "the file is read-only";
+    return MoreThanOneName(file);
+}
+
+// One read of the store: the connection (none when it was read from a copy) and what went wrong.
+struct LoadAttempt {
+    std::unique_ptr<PreferenceDatabase> db;
+    std::optional<LoadProblem> problem;
+};
+
+// Reads the store into `values`, again while another process holds its lock, until `lockWait`
+// has passed. A file that turns out not to be writable sets `readOnlyReason` and is read from a
+// copy.
+LoadAttempt LoadWaitingForLock(const fs::path& file, std::string& readOnlyReason,
+                               std::chrono::milliseconds lockWait, Values& values) {
+    LoadAttempt attempt;
+    // Closing between tries releases whatever lock this side got, so that two processes
+    // waiting for each other cannot both give up.
+    const auto giveUp = std::chrono::steady_clock::now() + lockWait;
+    std::minstd_rand jitter(static_cast<unsigned>(getpid()));
+    for (bool first = true;; first = false) {
+        if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
+        attempt.db = std::make_unique<PreferenceDatabase>();
+        values.clear();
+        attempt.problem = readOnlyReason.empty() ? Load(*attempt.db, file, values) : LoadCopy(file, values);
+        // A file that cannot be written to (or beside: no free inode for the journal) is
+        // read as a read-only one is, rather than played from nothing.
+        if (attempt.problem && !attempt.problem->damaged && !attempt.problem->busy &&
+            readOnlyReason.empty()) {
+            readOnlyReason = attempt.problem->reason;
+            attempt.db = std::make_unique<PreferenceDatabase>();
+            values.clear();
+            attempt.problem = LoadCopy(file, values);
+        }
+        if (!attempt.problem || !attempt.problem->busy || std::chrono::steady_clock::now() >= giveUp) break;
+    }
+    return attempt;
+}
+
+// A journal that does not fit the file (another database's, or damaged) is set aside when the
+// file alone is sound: the file holds the progress, and nothing was folded into it. True when it
+// was moved, so that the store is read again.
+bool SetAsideJournalThatDoesNotFit(const fs::path& file, LoadAttempt& attempt) {
+    const std::optional<LoadProblem>& problem = attempt.problem;
+    if (!problem || !problem->damaged || problem->unreadableRows || !JournalHasFrames(file) ||
+        !FileAloneIsSound(file))
+        return false;
+    attempt.db.reset();
+    const fs::path journal = file.string() + "-wal";
+    const auto [aside, error] = MoveAside(journal);
+    Log::Error("Preference store: the journal " + Quoted(journal) + " does not fit " + Quoted(file) + " (" +
+               problem->reason + "); " +
+               (error ? "it could not be moved to " + Quoted(aside) + " (" + error.message() + ")"
+                      : "moved it to " + Quoted(aside) + " and kept the store"));
+    return !error;
+}
+
+// A damaged store replaced by a fresh one (Rescue), which is then read. False when the damaged
+// file stays where it is: `values` then holds what could be read from it.
+bool ReplaceDamagedStore(const fs::path& file, LoadAttempt& attempt, Values& values) {
+    attempt.db.reset();
+    Values salvaged;
+    if (attempt.problem->salvaged) salvaged = std::move(values);
+    values.clear();
+    if (!Rescue(file, salvaged, *attempt.problem)) {
+        values = std::move(salvaged);
+        return false;
+    }
+    attempt.db = std::make_unique<PreferenceDatabase>();
+    attempt.problem = Load(*attempt.db, file, values);
+    return true;
+}
+
 }  // namespace
 
 std::string_view PreferenceTypeName(PreferenceType type) {
@@ -627,97 +704,50 @@ bool PreferenceStore::Open(const fs::path& saveFolder, std::chrono::milliseconds
     const std::string folderProblem = SaveFolderProblem(saveFolder);
     if (folderProblem.empty()) FinishCutRescue(file);
     std::error_code ignored;
-    if (!folderProblem.empty() && !fs::is_regular_file(file, ignored)) {
-        _saveProblem = "the save folder " + Quoted(saveFolder) + " cannot be written (" + folderProblem + ")";
-        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
-        return false;
-    }
-    // An intact store that cannot be written is read, never moved aside: it holds the progress.
-    std::string readOnlyReason = !folderProblem.empty()
-                                     ? "the save folder cannot be written: " + folderProblem
-                                 : IsReadOnlyFile(file) ? "the file is read-only"
-                                                        : MoreThanOneName(file);
+    if (!folderProblem.empty() && !fs::is_regular_file(file, ignored))
+        return KeepInMemory("the save folder " + Quoted(saveFolder) + " cannot be written (" + folderProblem +
+                            ")");
+    std::string readOnlyReason = ReadOnlyReason(file, folderProblem);
     if (readOnlyReason.empty()) CreateWithOwnerAccess(file);
     MoveAsideJournalsThatAreNotFiles(file);
 
-    auto db = std::make_unique<PreferenceDatabase>();
-    std::optional<LoadProblem> problem;
-    const auto load = [&] {
-        // Closing between tries releases whatever lock this side got, so that two processes
-        // waiting for each other cannot both give up.
-        const auto giveUp = std::chrono::steady_clock::now() + lockWait;
-        std::minstd_rand jitter(static_cast<unsigned>(getpid()));
-        for (bool first = true;; first = false) {
-            if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(20 + jitter() % 40));
-            db = std::make_unique<PreferenceDatabase>();
-            _values.clear();
-            problem = readOnlyReason.empty() ? Load(*db, file, _values) : LoadCopy(file, _values);
-            // A file that cannot be written to (or beside: no free inode for the journal) is
-            // read as a read-only one is, rather than played from nothing.
-            if (problem && !problem->damaged && !problem->busy && readOnlyReason.empty()) {
-                readOnlyReason = problem->reason;
-                db = std::make_unique<PreferenceDatabase>();
-                _values.clear();
-                problem = LoadCopy(file, _values);
-            }
-            if (!problem || !problem->busy || std::chrono::steady_clock::now() >= giveUp) break;
-        }
-    };
-    load();
-    // A journal that does not fit the file (another database's, or damaged) is set aside when
-    // the file alone is sound: the file holds the progress, and nothing was folded into it.
-    if (problem && problem->damaged && !problem->unreadableRows && JournalHasFrames(file) &&
-        FileAloneIsSound(file)) {
-        db.reset();
-        const fs::path journal = file.string() + "-wal";
-        const auto [aside, error] = MoveAside(journal);
-        Log::Error("Preference store: the journal " + Quoted(journal) + " does not fit " + Quoted(file) +
-                   " (" + problem->reason + "); " +
-                   (error ? "it could not be moved to " + Quoted(aside) + " (" + error.message() + ")"
-                          : "moved it to " + Quoted(aside) + " and kept the store"));
-        if (!error) load();
-    }
-    if (problem && problem->busy) {
+    LoadAttempt attempt = LoadWaitingForLock(file, readOnlyReason, lockWait, _values);
+    if (SetAsideJournalThatDoesNotFit(file, attempt))
+        attempt = LoadWaitingForLock(file, readOnlyReason, lockWait, _values);
+    if (attempt.problem && attempt.problem->busy) {
         _values.clear();
         _inUse = true;
-        _saveProblem = Quoted(file) + " is in use by another process";
-        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
-        return false;
+        return KeepInMemory(Quoted(file) + " is in use by another process");
     }
-    if (problem && problem->damaged) {
-        db.reset();
-        Values salvaged;
-        if (problem->salvaged) salvaged = std::move(_values);
-        _values.clear();
-        if (!Rescue(file, salvaged, *problem)) {
+    if (attempt.problem && attempt.problem->damaged) {
+        if (!ReplaceDamagedStore(file, attempt, _values)) {
             // The damaged file stays where it is; the values read from it still play this run.
-            _values = std::move(salvaged);
             _saveProblem = Quoted(file) + " is damaged and could not be replaced";
             return false;
         }
         readOnlyReason.clear();
-        db = std::make_unique<PreferenceDatabase>();
-        problem = Load(*db, file, _values);
     }
-    if (problem) {
+    if (attempt.problem) {
         _values.clear();
-        _saveProblem = "cannot use " + Quoted(file) + " (" + problem->reason + ")";
-        Log::Error("Preference store: " + _saveProblem + "; preferences are kept in memory for this run");
-        return false;
+        return KeepInMemory("cannot use " + Quoted(file) + " (" + attempt.problem->reason + ")");
     }
     if (!readOnlyReason.empty()) {
-        db.reset();
-        _saveProblem = Quoted(file) + " cannot be written (" + readOnlyReason + ")";
-        Log::Error("Preference store: " + _saveProblem +
-                   "; its values are read, and the changes of this run are kept in memory only");
-        return false;
+        attempt.db.reset();
+        return KeepInMemory(Quoted(file) + " cannot be written (" + readOnlyReason + ")",
+                            "its values are read, and the changes of this run are kept in memory only");
     }
-    _db = std::move(db);
+    _db = std::move(attempt.db);
     _filePath = file;
     _fileIdentity = FileIdentity(file);
     // A journal left by a killed run is folded into the file now rather than kept on the disk.
     _db->CheckpointAndTruncate();
     return true;
+}
+
+bool PreferenceStore::KeepInMemory(std::string problem, std::string_view consequence) {
+    _saveProblem = std::move(problem);
+    Log::Error("Preference store: " + _saveProblem + "; " + std::string(consequence));
+    return false;
 }
 
 bool PreferenceStore::FileIsAtItsPath() const {

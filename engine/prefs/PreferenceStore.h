@@ -112,6 +112,10 @@ public:
 private:
     void Set(std::string_view key, PreferenceValue value);
     void StartInMemory();
+    /// Gives up on the file for this run: keeps `problem` as the save problem and logs it once
+    /// with what that means. Always false, Open's result.
+    bool KeepInMemory(std::string problem,
+                      std::string_view consequence = "preferences are kept in memory for this run");
     /// Whether the file open is still the one at its path (same device and inode).
     bool FileIsAtItsPath() const;
     /// Writes every value to a new store at the path, after the file there was deleted or

@@ -5,8 +5,7 @@ class TypeRegistry;
 
 namespace framework {
 
-/// Registers the boot, settings, JSON, scene, time, touch input, reachability and haptics types by
-/// their short names.
+/// Registers the settings, time, touch input, helper and reachability types by their short names.
 void RegisterFrameworkCoreTypes(engine::TypeRegistry& registry);
 
 }  // namespace framework

@@ -7,11 +7,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
-#include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/core/PersistentSingleton.h"
 #include "framework/data/DefaultPrefsManager.h"
 #include "framework/data/EncryptedPrefs.h"
+#include "framework/json/JsonManager.h"
+#include "framework/json/MissingJsonConverter.h"
 
 namespace framework {
 

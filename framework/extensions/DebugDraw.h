@@ -4,7 +4,8 @@
 // handlers draw through DebugDrawExtensions, for the renderer to draw over the scene. Switched
 // off, nothing is raised and nothing is collected.
 //
-// Add it to the world before the renderer, so that the renderer sees the shapes of this frame.
+// Its slot runs it before the renderer, wherever it is added, so that the renderer sees the
+// shapes of this frame.
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -37,7 +38,7 @@ struct DebugShape {
 
 class DebugDraw final : public engine::WorldSystem {
 public:
-    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::DebugOverlay;
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::PreRender;
     /// The world's overlay, added switched off on first use.
     static DebugDraw& Of(engine::World& world);
     /// The overlay whose debug-draw notice is being raised right now; null outside one.

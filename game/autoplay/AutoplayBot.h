@@ -8,8 +8,8 @@
 // until it is paid, a rifle by walking into the rifle shop and tapping through its panel. It
 // dismisses the win screen with its continue button and closes any other shop that opens. It
 // reads the game's state and never writes it; its only randomness is the world's, so a seeded
-// headless run repeats exactly. Add it after the input back ends and before the UI system, so
-// that the UI sees its input in the same frame.
+// headless run repeats exactly. Its slot runs it after the input back ends and before the UI
+// system, wherever it is added, so that the UI sees its input in the same frame.
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +45,7 @@ class WinScreen;
 
 class AutoplayBot : public engine::WorldSystem {
 public:
-    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::Autoplay;
+    static constexpr engine::SystemSlot kSlot = engine::SystemSlot::LateInput;
     enum class Task { None, Hunt, Sell, BuyArea, VisitShop };
 
     explicit AutoplayBot(engine::World& world);

@@ -1,7 +1,7 @@
 #include "game/core/Haptics.h"
 
-#include "framework/core/TapticManager.h"
 #include "framework/data/DataManager.h"
+#include "framework/haptics/TapticManager.h"
 
 namespace game {
 

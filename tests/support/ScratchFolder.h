@@ -11,6 +11,8 @@ namespace testing_support {
 class ScratchFolder {
 public:
     ScratchFolder() {
+        // A fresh name from mkdtemp: a process id alone does not tell test programs apart where
+        // every process has the same one (wasm under node).
         std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         _path = pattern;

@@ -1,37 +1,31 @@
 #pragma once
-// A throw-away asset folder for tests: write scene, prefab and resource files, point a world at it.
+// A throw-away asset folder for tests: write scene, prefab and resource files, copy the shipped
+// assets' files, point a world at it.
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include <stdlib.h>
+#include "tests/support/ScratchFolder.h"
 
 namespace testing_support {
 
 class TempAssets {
 public:
     TempAssets() {
-        // A fresh name from mkdtemp: a process id alone does not tell test programs apart where
-        // every process has the same one (wasm under node).
-        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _root = pattern;
         for (const char* dir : {"scenes", "prefabs", "resources", "sounds", "sprites", "fonts"})
-            std::filesystem::create_directories(_root / dir);
+            std::filesystem::create_directories(Root() / dir);
     }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
 
-    const std::filesystem::path& Root() const { return _root; }
+    const std::filesystem::path& Root() const { return _folder.Path(); }
+    /// The file's path as error messages name it.
+    std::string Path(const std::string& relativePath) const {
+        return (Root() / relativePath).generic_string();
+    }
 
     void Write(const std::string& relativePath, std::string_view text) const {
-        const std::filesystem::path path = _root / relativePath;
+        const std::filesystem::path path = Root() / relativePath;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -45,8 +39,20 @@ public:
         Write("resources/" + name + ".json", json);
     }
 
+#ifdef HUNTFIELD_SOURCE_DIR
+    /// Copies every file of the shipped assets' `folders` (e.g. "sprites") into the same folder
+    /// here, replacing files of the same name.
+    void CopyShipped(std::initializer_list<const char*> folders) const {
+        const std::filesystem::path shipped = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
+        for (const char* folder : folders)
+            for (const auto& entry : std::filesystem::directory_iterator(shipped / folder))
+                std::filesystem::copy_file(entry.path(), Root() / folder / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+#endif
+
 private:
-    std::filesystem::path _root;
+    ScratchFolder _folder;
 };
 
 }  // namespace testing_support

@@ -87,6 +87,43 @@ private:
         }
     };
 
+    /// A segment walk's query, worked out once: the segment (as a ray with its length) and the
+    /// box it sweeps.
+    struct SegmentQuery {
+        SegmentQuery(const btVector3& from, const btVector3& to, const btVector3& boxMin,
+                     const btVector3& boxMax);
+
+        /// Whether a node's box overlaps the box around the whole sweep: a few comparisons that
+        /// settle most nodes before the slab test, which alone decides.
+        bool InSweep(const btDbvtVolume& volume) const;
+        /// The same test for a flat node, without branches: most nodes of a short probe's walk
+        /// fail it on some axis, and which one is not predictable.
+        bool InSweep(const WalkNode& node) const;
+        /// The slab test: whether the segment passes through the volume grown by the swept box.
+        bool OnSegment(const btDbvtVolume& volume) const;
+        bool OnSegment(const WalkNode& node) const {
+            return OnSegment(btDbvtVolume::FromMM(btVector3(node.lo[0], node.lo[1], node.lo[2]),
+                                                  btVector3(node.hi[0], node.hi[1], node.hi[2])));
+        }
+
+        btVector3 from, boxMin, boxMax;
+        btScalar length;
+        btVector3 inverse;
+        unsigned int signs[3];
+        float sweptMin[3], sweptMax[3];
+    };
+
+    /// A flat tree's leaves through its grid; false (nothing visited) when the tree has no grid
+    /// or the sweep reaches too many cells.
+    template <class Visit>
+    bool WalkGridCells(int tree, const SegmentQuery& query, const Visit& visit);
+    /// A flat tree in its layout order, skipping the subtrees outside the sweep.
+    template <class Visit>
+    void WalkFlatTree(int tree, const SegmentQuery& query, const Visit& visit);
+    /// A Bullet tree, in the order of Bullet's own ray walk.
+    template <class Visit>
+    void WalkDynamicTree(int tree, const SegmentQuery& query, const Visit& visit);
+
     static constexpr int kBins = 12;
     static constexpr int kMaxSurfaceSplitDepth = 48;
     // Trees with fewer leaves walk fast enough; the grid is for a map's obstacles.
@@ -139,111 +176,124 @@ void LayerTrees::Walk(uint64_t trees, const Touches& touches, const Visit& visit
     }
 }
 
-template <class Visit>
-void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVector3& to,
-                             const btVector3& boxMin, const btVector3& boxMax, const Visit& visit) {
+inline LayerTrees::SegmentQuery::SegmentQuery(const btVector3& from, const btVector3& to,
+                                              const btVector3& boxMin, const btVector3& boxMax)
+    : from(from), boxMin(boxMin), boxMax(boxMax) {
     const btVector3 delta = to - from;
-    const btScalar length = delta.length();
+    length = delta.length();
     const btVector3 direction = length > 0 ? delta / length : btVector3(1, 0, 0);
-    btVector3 inverse;
-    unsigned int signs[3];
     for (int axis = 0; axis < 3; ++axis) {
         inverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
         signs[axis] = inverse[axis] < 0;
     }
-    // A node whose box the segment passes through (grown by the swept box) overlaps the box
-    // around the whole sweep, so a few comparisons against that box settle most nodes before
-    // the slab test, which alone decides. The slack keeps rounding from refusing a node that
-    // the slab test would take. Nodes are visited in the order of Bullet's own ray walk.
+    // The slack keeps rounding from refusing a node that the slab test would take.
     constexpr btScalar kSlack = btScalar(0.01);
-    btVector3 sweptMin = from, sweptMax = from;
-    sweptMin.setMin(to);
-    sweptMax.setMax(to);
-    sweptMin += boxMin - btVector3(kSlack, kSlack, kSlack);
-    sweptMax += boxMax + btVector3(kSlack, kSlack, kSlack);
-    const auto inSweep = [&](const btDbvtVolume& volume) {
-        const btVector3& lo = volume.Mins();
-        const btVector3& hi = volume.Maxs();
-        return !(lo.x() > sweptMax.x() || lo.y() > sweptMax.y() || lo.z() > sweptMax.z() ||
-                 hi.x() < sweptMin.x() || hi.y() < sweptMin.y() || hi.z() < sweptMin.z());
-    };
-    // The same test for a flat node, without branches: most nodes of a short probe's walk fail
-    // it on some axis, and which one is not predictable.
-    const float sMin[3] = {sweptMin.x(), sweptMin.y(), sweptMin.z()};
-    const float sMax[3] = {sweptMax.x(), sweptMax.y(), sweptMax.z()};
-    const auto flatInSweep = [&](const WalkNode& node) {
-        return !((node.lo[0] > sMax[0]) | (node.lo[1] > sMax[1]) | (node.lo[2] > sMax[2]) |
-                 (node.hi[0] < sMin[0]) | (node.hi[1] < sMin[1]) | (node.hi[2] < sMin[2]));
-    };
-    const auto onSegment = [&](const btDbvtVolume& volume) {
-        const btVector3 bounds[2] = {volume.Mins() - boxMax, volume.Maxs() - boxMin};
-        btScalar tmin = 1, lambdaMin = 0;
-        return btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, length);
-    };
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    low += boxMin - btVector3(kSlack, kSlack, kSlack);
+    high += boxMax + btVector3(kSlack, kSlack, kSlack);
+    for (int axis = 0; axis < 3; ++axis) {
+        sweptMin[axis] = low[axis];
+        sweptMax[axis] = high[axis];
+    }
+}
+
+inline bool LayerTrees::SegmentQuery::InSweep(const btDbvtVolume& volume) const {
+    const btVector3& lo = volume.Mins();
+    const btVector3& hi = volume.Maxs();
+    return !(lo.x() > sweptMax[0] || lo.y() > sweptMax[1] || lo.z() > sweptMax[2] || hi.x() < sweptMin[0] ||
+             hi.y() < sweptMin[1] || hi.z() < sweptMin[2]);
+}
+
+inline bool LayerTrees::SegmentQuery::InSweep(const WalkNode& node) const {
+    return !((node.lo[0] > sweptMax[0]) | (node.lo[1] > sweptMax[1]) | (node.lo[2] > sweptMax[2]) |
+             (node.hi[0] < sweptMin[0]) | (node.hi[1] < sweptMin[1]) | (node.hi[2] < sweptMin[2]));
+}
+
+inline bool LayerTrees::SegmentQuery::OnSegment(const btDbvtVolume& volume) const {
+    const btVector3 bounds[2] = {volume.Mins() - boxMax, volume.Maxs() - boxMin};
+    btScalar tmin = 1, lambdaMin = 0;
+    return btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, length);
+}
+
+template <class Visit>
+void LayerTrees::WalkSegment(uint64_t trees, const btVector3& from, const btVector3& to,
+                             const btVector3& boxMin, const btVector3& boxMax, const Visit& visit) {
+    const SegmentQuery query(from, to, boxMin, boxMax);
     for (uint64_t left = trees & _occupied; left != 0; left &= left - 1) {
         const int tree = __builtin_ctzll(left);
-        if (_flat & (uint64_t{1} << tree)) {
-            const WalkNode* nodes = _flatTrees[tree].data();
-            void* const* data = _flatData[tree].data();
-            const auto visitLeaf = [&](const WalkNode& node) {
-                if (onSegment(btDbvtVolume::FromMM(btVector3(node.lo[0], node.lo[1], node.lo[2]),
-                                                   btVector3(node.hi[0], node.hi[1], node.hi[2]))))
-                    visit(data[node.leaf - 1]);
-            };
-            FlatGrid& grid = _flatGrids[tree];
-            if (grid.inverseCell > 0.f) {
-                // The leaves whose boxes the sweep's box overlaps are in the cells that it
-                // overlaps, as the cells of both come from the same rounding.
-                const int column0 = grid.Column(sMin[0]), column1 = grid.Column(sMax[0]);
-                const int row0 = grid.Row(sMin[2]), row1 = grid.Row(sMax[2]);
-                if ((column1 - column0 + 1) * (row1 - row0 + 1) <= kMaxQueryCells) {
-                    if (++grid.query == 0) {
-                        std::fill(grid.seen.begin(), grid.seen.end(), 0u);
-                        grid.query = 1;
-                    }
-                    const auto look = [&](uint32_t index) {
-                        if (grid.seen[index] == grid.query) return;
-                        grid.seen[index] = grid.query;
-                        if (flatInSweep(nodes[index])) visitLeaf(nodes[index]);
-                    };
-                    for (uint32_t index : grid.wide)
-                        look(index);
-                    for (int row = row0; row <= row1; ++row) {
-                        const size_t first = static_cast<size_t>(row) * static_cast<size_t>(grid.columns);
-                        for (size_t cell = first + static_cast<size_t>(column0);
-                             cell <= first + static_cast<size_t>(column1); ++cell)
-                            for (uint32_t at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
-                                look(grid.cellLeaves[at]);
-                    }
-                    continue;
-                }
-            }
-            const uint32_t end = static_cast<uint32_t>(_flatTrees[tree].size());
-            for (uint32_t i = 0; i < end;) {
-                const WalkNode& node = nodes[i];
-                if (!flatInSweep(node)) {
-                    i = node.skip;
-                    continue;
-                }
-                // A leaf that the segment passes through lies in ancestors that it passes
-                // through too, so the costlier slab test is left to the leaves.
-                if (node.leaf) visitLeaf(node);
-                ++i;
-            }
+        if (!(_flat & (uint64_t{1} << tree)))
+            WalkDynamicTree(tree, query, visit);
+        else if (!WalkGridCells(tree, query, visit))
+            WalkFlatTree(tree, query, visit);
+    }
+}
+
+template <class Visit>
+bool LayerTrees::WalkGridCells(int tree, const SegmentQuery& query, const Visit& visit) {
+    FlatGrid& grid = _flatGrids[tree];
+    if (!(grid.inverseCell > 0.f)) return false;
+    // The leaves whose boxes the sweep's box overlaps are in the cells that it overlaps, as the
+    // cells of both come from the same rounding.
+    const int column0 = grid.Column(query.sweptMin[0]), column1 = grid.Column(query.sweptMax[0]);
+    const int row0 = grid.Row(query.sweptMin[2]), row1 = grid.Row(query.sweptMax[2]);
+    if ((column1 - column0 + 1) * (row1 - row0 + 1) > kMaxQueryCells) return false;
+    if (++grid.query == 0) {
+        std::fill(grid.seen.begin(), grid.seen.end(), 0u);
+        grid.query = 1;
+    }
+    const WalkNode* nodes = _flatTrees[tree].data();
+    void* const* data = _flatData[tree].data();
+    const auto look = [&](uint32_t index) {
+        if (grid.seen[index] == grid.query) return;
+        grid.seen[index] = grid.query;
+        const WalkNode& node = nodes[index];
+        if (query.InSweep(node) && query.OnSegment(node)) visit(data[node.leaf - 1]);
+    };
+    for (uint32_t index : grid.wide)
+        look(index);
+    for (int row = row0; row <= row1; ++row) {
+        const size_t first = static_cast<size_t>(row) * static_cast<size_t>(grid.columns);
+        for (size_t cell = first + static_cast<size_t>(column0); cell <= first + static_cast<size_t>(column1);
+             ++cell)
+            for (uint32_t at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
+                look(grid.cellLeaves[at]);
+    }
+    return true;
+}
+
+template <class Visit>
+void LayerTrees::WalkFlatTree(int tree, const SegmentQuery& query, const Visit& visit) {
+    const WalkNode* nodes = _flatTrees[tree].data();
+    void* const* data = _flatData[tree].data();
+    const uint32_t end = static_cast<uint32_t>(_flatTrees[tree].size());
+    for (uint32_t i = 0; i < end;) {
+        const WalkNode& node = nodes[i];
+        if (!query.InSweep(node)) {
+            i = node.skip;
             continue;
         }
-        _segmentStack.clear();
-        _segmentStack.push_back(_trees[tree].m_root);
-        while (!_segmentStack.empty()) {
-            const btDbvtNode* node = _segmentStack.back();
-            _segmentStack.pop_back();
-            if (!inSweep(node->volume) || !onSegment(node->volume)) continue;
-            if (node->isinternal()) {
-                _segmentStack.push_back(node->childs[0]);
-                _segmentStack.push_back(node->childs[1]);
-            } else {
-                visit(node->data);
-            }
+        // A leaf that the segment passes through lies in ancestors that it passes through too,
+        // so the costlier slab test is left to the leaves.
+        if (node.leaf && query.OnSegment(node)) visit(data[node.leaf - 1]);
+        ++i;
+    }
+}
+
+template <class Visit>
+void LayerTrees::WalkDynamicTree(int tree, const SegmentQuery& query, const Visit& visit) {
+    _segmentStack.clear();
+    _segmentStack.push_back(_trees[tree].m_root);
+    while (!_segmentStack.empty()) {
+        const btDbvtNode* node = _segmentStack.back();
+        _segmentStack.pop_back();
+        if (!query.InSweep(node->volume) || !query.OnSegment(node->volume)) continue;
+        if (node->isinternal()) {
+            _segmentStack.push_back(node->childs[0]);
+            _segmentStack.push_back(node->childs[1]);
+        } else {
+            visit(node->data);
         }
     }
 }

@@ -1,10 +1,12 @@
 // Playing, pausing and stopping many sources allocates nothing: the device's source list and the
 // output's voices are made in advance.
-#include "tests/engine/audio/AllocationCounter.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::audio_test {
 namespace {
+
+using testing_support::AllocationCounter;
 
 using PlayAllocationTest = AudioWorldTest;
 
@@ -31,7 +33,7 @@ TEST_F(PlayAllocationTest, FortySourcesPlayPauseAndStopWithoutAllocating) {
             source->Stop();
         }
     }
-    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/engine/audio/AllocationCounter.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::audio_test {
 namespace {
+
+using testing_support::AllocationCounter;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -205,7 +207,7 @@ TEST_F(WaveOutputTest, FortySourcesSoundAtOnceWithoutAllocatingPerPlay) {
         source->Play();
     device->OnInput(*world);
     device->OnRender(*world);
-    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(device->VoicesInUse(), 40);
     PlayFor(0.3);
     for (AudioSource* source : sources)

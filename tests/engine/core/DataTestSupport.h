@@ -1,14 +1,10 @@
 #pragma once
 // Shared by the reflection, scene-load and clone tests: reflected test types covering every
-// field codec, and a temporary asset folder for JSON fixtures.
+// field codec, and helpers for comparing their JSON.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,36 +130,6 @@ inline void RegisterTestTypes() {
     registry.RegisterAsset<HardSettings>("DataHardSettings");
     registry.RegisterAsset<OtherAsset>("DataOther");
 }
-
-/// A fresh folder with scenes/, prefabs/ and resources/, removed at the end of the test.
-class AssetFolder {
-public:
-    AssetFolder() {
-        // mkdtemp's fresh name: every process has the same id in wasm under node.
-        std::string pattern = (std::filesystem::temp_directory_path() / "huntfield-data-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _root = pattern;
-        for (const char* folder : {"scenes", "prefabs", "resources"})
-            std::filesystem::create_directories(_root / folder);
-    }
-    ~AssetFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(_root, error);
-    }
-    AssetFolder(const AssetFolder&) = delete;
-    AssetFolder& operator=(const AssetFolder&) = delete;
-
-    /// Writes `text` to `relative` (e.g. "scenes/Game.json").
-    void Write(const std::string& relative, const std::string& text) const {
-        std::ofstream(_root / relative, std::ios::binary) << text;
-    }
-    /// The path as error messages name it.
-    std::string Path(const std::string& relative) const { return (_root / relative).generic_string(); }
-    WorldOptions Options() const { return {_root, 1}; }
-
-private:
-    std::filesystem::path _root;
-};
 
 /// Equal JSON, with numbers compared to a small tolerance.
 inline bool NearlyEqual(const Value& a, const Value& b) {

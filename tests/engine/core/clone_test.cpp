@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/DataTestSupport.h"
+#include "tests/support/TempAssets.h"
 
 namespace engine::test {
 namespace {
@@ -13,7 +14,7 @@ class Clone : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
-        world = std::make_unique<World>(folder.Options());
+        world = std::make_unique<World>(WorldOptions{folder.Root()});
         outside = world->CreateObject("Outside");
         outsideProbe = outside->AddComponent<Probe>();
 
@@ -47,7 +48,7 @@ protected:
         armProbe->_other = root;         // inside
     }
 
-    AssetFolder folder;
+    testing_support::TempAssets folder;
     std::unique_ptr<World> world;
     GameObject *outside, *root, *arm, *hand;
     Probe *outsideProbe, *rootProbe, *armProbe;

@@ -10,6 +10,7 @@
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/DataTestSupport.h"
+#include "tests/support/TempAssets.h"
 
 namespace engine::test {
 namespace {
@@ -126,7 +127,7 @@ protected:
         folder.Write("resources/Hard.json", R"({"type": "DataHardSettings", "level": 3})");
         folder.Write("resources/Other.json", R"({"type": "DataOther"})");
         folder.Write("prefabs/Crate.json", R"({"components": []})");
-        world = std::make_unique<World>(folder.Options());
+        world = std::make_unique<World>(WorldOptions{folder.Root()});
         a = world->CreateObject("A");
         a->AddComponent<Probe>();
         t = world->CreateObject("T");
@@ -160,7 +161,7 @@ protected:
         return *type.WriteFields(type.Self(probe), write).Find(field);
     }
 
-    AssetFolder folder;
+    testing_support::TempAssets folder;
     std::unique_ptr<World> world;
     GameObject* a = nullptr;
     GameObject* t = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/SceneEvent.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/DataTestSupport.h"
+#include "tests/support/TempAssets.h"
 
 namespace engine::test {
 namespace {
@@ -40,7 +41,7 @@ protected:
         RegisterTestTypes();
         TypeRegistry::Global().RegisterComponent<Alarm>("SceneEventAlarm");
         TypeRegistry::Global().RegisterComponent<Bell>("SceneEventBell");
-        world = std::make_unique<World>(folder.Options());
+        world = std::make_unique<World>(WorldOptions{folder.Root()});
         Log::SetConsoleEnabled(false);
     }
     void TearDown() override { Log::SetConsoleEnabled(true); }
@@ -55,7 +56,7 @@ protected:
     Alarm& TheAlarm() { return *world->Find("Alarm")->GetComponent<Alarm>(); }
     Bell& TheBell() { return *world->Find("Bell")->GetComponent<Bell>(); }
 
-    AssetFolder folder;
+    testing_support::TempAssets folder;
     std::unique_ptr<World> world;
     LogCapture log;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/SceneLoad.h"
 #include "engine/core/World.h"
 #include "tests/engine/core/DataTestSupport.h"
+#include "tests/support/TempAssets.h"
 
 namespace engine::test {
 namespace {
@@ -27,7 +28,7 @@ protected:
                 {"id": "tail", "name": "Tail", "position": [0, 0, -1],
                  "components": [{"type": "DataProbe", "_other": "@body"}]}
             ]})");
-        world = std::make_unique<World>(folder.Options());
+        world = std::make_unique<World>(WorldOptions{folder.Root()});
     }
 
     std::vector<std::string> RootNames() const {
@@ -37,7 +38,7 @@ protected:
         return names;
     }
 
-    AssetFolder folder;
+    testing_support::TempAssets folder;
     std::unique_ptr<World> world;
 };
 
@@ -180,7 +181,7 @@ TEST_F(SceneLoad, APrefabChainDeeperThanTheLimitIsAnErrorNotAStackOverflow) {
                       std::string::npos)
                 << error;
         }
-        world = std::make_unique<World>(folder.Options());
+        world = std::make_unique<World>(WorldOptions{folder.Root()});
     }
 }
 
@@ -288,7 +289,7 @@ TEST_F(SceneLoad, ATimeSliceBuildsAsMuchAsFitsInEachFrame) {
     for (int i = 0; i < 1000; ++i)
         objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
     folder.Write("scenes/Big.json", R"({"objects": [)" + objects + "]}");
-    WorldOptions options = folder.Options();
+    WorldOptions options{folder.Root()};
     options.loadSlice = std::chrono::milliseconds(60'000);
     World sliced(options);
     auto operation = sliced.LoadSceneAsync("Big");

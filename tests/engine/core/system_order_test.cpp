@@ -45,14 +45,14 @@ TEST(SystemOrder, ScrambledAddingStillRunsEveryPhaseInSlotOrder) {
     world.AddSystem<Recorder<SystemSlot::Physics>>(calls, "physics");
     world.AddSystem<Recorder<SystemSlot::DeviceInput>>(calls, "device");
     world.AddSystem<Recorder<SystemSlot::Audio>>(calls, "audio");
-    world.AddSystem<Recorder<SystemSlot::Autoplay>>(calls, "bot");
+    world.AddSystem<Recorder<SystemSlot::LateInput>>(calls, "late input");
     world.AddSystem<Recorder<SystemSlot::Tweens>>(calls, "tweens");
     world.AddSystem<Recorder<SystemSlot::ScriptedInput>>(calls, "script");
     world.AddSystem<Recorder<SystemSlot::UiRouting>>(calls, "ui 2");  // same slot: after "ui"
 
     world.RunFrame(1.0 / 30);  // long enough for a physics step
-    const Calls order{"device",  "script", "bot",   "ui",     "ui 2",
-                      "physics", "tweens", "audio", "render", "save"};
+    const Calls order{"device",  "script", "late input", "ui",     "ui 2",
+                      "physics", "tweens", "audio",      "render", "save"};
     for (const char* phase : {"input", "step", "tweens", "render", "end"})
         EXPECT_EQ(Only(calls, phase), order) << phase;
     // The phases themselves keep the frame's order.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cctype>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopAnalytics.h"
 #include "engine/platform/DesktopSocial.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -18,16 +18,8 @@ namespace fs = std::filesystem;
 
 class SdkBackendsTest : public ::testing::Test {
 protected:
-    SdkBackendsTest() {
-        Log::SetConsoleEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "huntfield-sdk-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _folder = pattern;
-    }
-    ~SdkBackendsTest() override {
-        fs::remove_all(_folder);
-        Log::SetConsoleEnabled(true);
-    }
+    SdkBackendsTest() { Log::SetConsoleEnabled(false); }
+    ~SdkBackendsTest() override { Log::SetConsoleEnabled(true); }
 
     std::vector<std::string> Lines() const {
         std::ifstream in(_folder / "analytics.jsonl");
@@ -37,7 +29,8 @@ protected:
         return lines;
     }
 
-    fs::path _folder;
+    testing_support::ScratchFolder _scratch;
+    const fs::path& _folder = _scratch.Path();
 };
 
 // Whether `line` is the JSON line of one event: the time in its exact form ('d' stands for a

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "engine/platform/SaveFolder.h"
 #include "engine/platform/SdkServices.h"
 #include "engine/prefs/Preferences.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -20,16 +20,8 @@ namespace fs = std::filesystem;
 
 class SdkServicesTest : public ::testing::Test {
 protected:
-    SdkServicesTest() {
-        Log::SetConsoleEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "huntfield-sdks-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _folder = pattern;
-    }
-    ~SdkServicesTest() override {
-        fs::remove_all(_folder);
-        Log::SetConsoleEnabled(true);
-    }
+    SdkServicesTest() { Log::SetConsoleEnabled(false); }
+    ~SdkServicesTest() override { Log::SetConsoleEnabled(true); }
 
     int LineCount(const fs::path& file) const {
         std::ifstream in(file);
@@ -39,7 +31,8 @@ protected:
         return lines;
     }
 
-    fs::path _folder;
+    testing_support::ScratchFolder _scratch;
+    const fs::path& _folder = _scratch.Path();
 };
 
 TEST_F(SdkServicesTest, TheSaveFolderIsTheOneSetElseThePreferenceStoresElseNone) {

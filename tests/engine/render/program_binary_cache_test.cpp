@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/internal/ProgramBinaryCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine::test {
 namespace {
@@ -20,23 +20,6 @@ namespace fs = std::filesystem;
 
 const std::string kIdentity =
     ProgramBinaryCache::Identity("Vendor", "Renderer 1", "OpenGL ES 3.0", {"a", "b"});
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "huntfield-programs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(_path, ignored);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 std::vector<uint8_t> ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -70,7 +53,7 @@ void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 const std::map<std::string, ProgramBinary> kPrograms = {{"mesh", {7, {1, 2, 3, 4, 5}}}, {"UI", {7, {9, 8}}}};
 
 TEST(ProgramBinaryCache, KeepsWhatWasStoredForTheSameDriverAndSources) {
-    TempFolder folder;
+    testing_support::ScratchFolder folder;
     const fs::path file = folder.Path() / "new" / "programs.bin";  // the folder is made on saving
     ProgramBinaryCache cache;
     EXPECT_EQ(cache.Load(file, kIdentity), "no file yet");
@@ -147,7 +130,7 @@ TEST(ProgramBinaryCache, ADamagedFileIsPassedOverAndRebuilt) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        testing_support::ScratchFolder folder;
         const fs::path file = folder.Path() / "programs.bin";
         WriteAll(file, c.bytes);
         ProgramBinaryCache cache;
@@ -165,7 +148,7 @@ TEST(ProgramBinaryCache, ADamagedFileIsPassedOverAndRebuilt) {
 }
 
 TEST(ProgramBinaryCache, AFileThatCannotBeWrittenIsReportedNotThrown) {
-    TempFolder folder;
+    testing_support::ScratchFolder folder;
     const fs::path file = folder.Path() / "programs.bin";
     fs::create_directory(file);  // a folder where the file should go
     ProgramBinaryCache cache;
@@ -226,7 +209,7 @@ protected:
 };
 
 TEST_F(RendererProgramCache, TheSecondStartLinksFromTheFileAndBadFilesFallBackToCompiling) {
-    TempFolder folder;
+    testing_support::ScratchFolder folder;
     const fs::path file = folder.Path() / "programs.bin";
     EXPECT_TRUE(StartAndDraw(file));
     ASSERT_TRUE(fs::exists(file));

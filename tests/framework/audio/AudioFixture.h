@@ -23,12 +23,16 @@
 #include "framework/audio/AudioStream.h"
 #include "framework/audio/AudioStreamManager.h"
 #include "framework/audio/FrameworkAudioTypes.h"
+#include "framework/boot/FrameworkBootTypes.h"
 #include "framework/core/FrameworkCoreTypes.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
 #include "framework/data/FrameworkDataTypes.h"
+#include "framework/haptics/FrameworkHapticsTypes.h"
+#include "framework/json/FrameworkJsonTypes.h"
 #include "framework/pools/FrameworkPoolTypes.h"
 #include "framework/pools/Pool.h"
+#include "framework/scenes/FrameworkSceneTypes.h"
 #include "tests/support/TempAssets.h"
 #include "tests/support/WavFile.h"
 
@@ -53,6 +57,10 @@ inline void RegisterTypes() {
     engine::RegisterAudioTypes(registry);
     engine::RegisterUiTypes(registry);
     RegisterFrameworkCoreTypes(registry);
+    RegisterFrameworkJsonTypes(registry);
+    RegisterFrameworkHapticsTypes(registry);
+    RegisterFrameworkSceneTypes(registry);
+    RegisterFrameworkBootTypes(registry);
     RegisterFrameworkDataTypes(registry);
     RegisterFrameworkPoolTypes(registry);
     RegisterFrameworkAudioTypes(registry);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
-#include "framework/core/SceneManager.h"
+#include "framework/scenes/SceneManager.h"
 #include "tests/framework/audio/AudioFixture.h"
 
 namespace framework::audio_test {

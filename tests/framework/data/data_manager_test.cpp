@@ -4,10 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
 #include "framework/core/FrameworkCoreTypes.h"
-#include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
 #include "framework/data/FrameworkDataTypes.h"
+#include "framework/json/FrameworkJsonTypes.h"
+#include "framework/json/JsonManager.h"
+#include "framework/json/MissingJsonConverter.h"
 #include "tests/support/TempAssets.h"
 
 namespace framework {
@@ -28,6 +30,7 @@ class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFrameworkCoreTypes(engine::TypeRegistry::Global());
+        RegisterFrameworkJsonTypes(engine::TypeRegistry::Global());
         RegisterFrameworkDataTypes(engine::TypeRegistry::Global());
         OrvaneSettings::SetInstance(nullptr);
         engine::Log::SetConsoleEnabled(false);

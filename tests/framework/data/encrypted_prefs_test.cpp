@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Md5.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "framework/core/JsonClient.h"
 #include "framework/data/EncryptedPrefs.h"
+#include "framework/json/JsonClients.h"
 
 namespace framework {
 namespace {

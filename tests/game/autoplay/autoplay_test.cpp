@@ -85,10 +85,7 @@ class AutoplayTest : public HuntingFixture {
 protected:
     void SetUp() override {
         HuntingFixture::SetUp();
-        const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
-        for (const auto& entry : std::filesystem::directory_iterator(source / "fonts"))
-            std::filesystem::copy_file(entry.path(), assets.Root() / "fonts" / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        assets.CopyShipped({"fonts"});
     }
 
     /// A world set up as the program's with --autoplay: the bot feeds the input before the UI

@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "framework/core/JsonManager.h"
 #include "framework/data/DataManager.h"
+#include "framework/json/JsonManager.h"
 #include "game/core/IShop.h"
 #include "tests/support/GameWorldFixture.h"
 

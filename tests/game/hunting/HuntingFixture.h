@@ -15,9 +15,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
+#include "framework/json/JsonManager.h"
 #include "tests/support/GameWorldFixture.h"
 
 namespace game::test {
@@ -62,11 +62,7 @@ protected:
     void SetUp() override {
         GameWorldFixture::SetUp();
         // The game's own records and prefabs, and the sounds and pictures they name.
-        const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
-        for (const char* folder : {"resources", "prefabs", "sounds", "sprites"})
-            for (const auto& entry : std::filesystem::directory_iterator(source / folder))
-                std::filesystem::copy_file(entry.path(), assets.Root() / folder / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
+        assets.CopyShipped({"resources", "prefabs", "sounds", "sprites"});
         assets.Prefab("TestLabel", R"({"components": [{"type": "RectTransform"}, {"type": "Text"}]})");
         assets.Prefab("TestMoneyLabel",
                       R"({"id": "label", "components": [{"type": "RectTransform"}, {"type": "Text"},

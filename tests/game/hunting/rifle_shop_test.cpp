@@ -225,11 +225,7 @@ protected:
     void SetUp() override {
         HuntingFixture::SetUp();
         // The panel's pictures and fonts.
-        const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
-        for (const char* folder : {"sprites", "fonts"})
-            for (const auto& entry : std::filesystem::directory_iterator(source / folder))
-                std::filesystem::copy_file(entry.path(), assets.Root() / folder / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
+        assets.CopyShipped({"sprites", "fonts"});
     }
     void Click(const std::string& button) {
         Named(button).GetComponent<engine::Button>()->OnClick().Invoke();

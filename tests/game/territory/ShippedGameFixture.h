@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/RecordingHaptics.h"
-#include "framework/core/HapticsLibrary.h"
+#include "framework/haptics/HapticsLibrary.h"
 #include "tests/support/GameWorldFixture.h"
 
 namespace game::test {

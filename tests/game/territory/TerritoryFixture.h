@@ -14,9 +14,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
-#include "framework/core/JsonManager.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/data/DataManager.h"
+#include "framework/json/JsonManager.h"
 #include "tests/support/GameWorldFixture.h"
 
 namespace game::test {

@@ -453,11 +453,7 @@ class PurchaseZonePrefabTest : public HuntingFixture {
 protected:
     void SetUp() override {
         HuntingFixture::SetUp();
-        const std::filesystem::path source = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets";
-        for (const char* folder : {"sprites", "fonts"})
-            for (const auto& entry : std::filesystem::directory_iterator(source / folder))
-                std::filesystem::copy_file(entry.path(), assets.Root() / folder / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
+        assets.CopyShipped({"sprites", "fonts"});
     }
     static std::string Scene() {
         return Hud() + "," + MainCamera() + "," + HunterScene() + R"(,

@@ -217,10 +217,7 @@ class RentalShopPrefabTest : public HuntingFixture {
 protected:
     void SetUp() override {
         HuntingFixture::SetUp();
-        const std::filesystem::path fonts = std::filesystem::path(HUNTFIELD_SOURCE_DIR) / "assets" / "fonts";
-        for (const auto& entry : std::filesystem::directory_iterator(fonts))
-            std::filesystem::copy_file(entry.path(), assets.Root() / "fonts" / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        assets.CopyShipped({"fonts"});
     }
     void Click(const std::string& button) {
         Named(button).GetComponent<engine::Button>()->OnClick().Invoke();

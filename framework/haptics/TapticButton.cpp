@@ -1,9 +1,9 @@
-#include "framework/core/TapticButton.h"
+#include "framework/haptics/TapticButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "framework/core/TapticManager.h"
+#include "framework/haptics/TapticManager.h"
 
 namespace framework {
 

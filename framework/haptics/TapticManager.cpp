@@ -1,4 +1,4 @@
-#include "framework/core/TapticManager.h"
+#include "framework/haptics/TapticManager.h"
 
 #include "engine/core/World.h"
 #include "framework/core/OrvaneSettings.h"

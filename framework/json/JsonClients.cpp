@@ -1,14 +1,9 @@
-#include "framework/core/JsonClient.h"
+#include "framework/json/JsonClients.h"
 
 #include "engine/json/GeneralJson.h"
 #include "engine/json/JsonUtility.h"
 
 namespace framework {
-
-MissingJsonConverter& MissingJsonConverter::Shared() {
-    static MissingJsonConverter converter;
-    return converter;
-}
 
 std::string ExtendedJsonClient::SerializeValue(const engine::Value& value) {
     return engine::json::GeneralToText(value);

@@ -1,6 +1,6 @@
-#include "framework/core/VibrationTapticClient.h"
+#include "framework/haptics/VibrationTapticClient.h"
 
-#include "framework/core/HapticsLibrary.h"
+#include "framework/haptics/HapticsLibrary.h"
 
 namespace framework {
 

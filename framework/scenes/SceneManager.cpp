@@ -1,4 +1,4 @@
-#include "framework/core/SceneManager.h"
+#include "framework/scenes/SceneManager.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -16,14 +16,6 @@ engine::Ref<SceneManager> SceneManager::_instance;
 SceneName ParseSceneName(const std::string& name) {
     if (auto parsed = engine::EnumFromString<SceneName>(name)) return *parsed;
     throw std::invalid_argument("Requested value '" + name + "' was not found.");
-}
-
-SceneName FirstSceneLoadExampleCondition::GetSceneName() {
-    // Truncating remainder: the level keeps the sign of the level number. In 64 bits, so that
-    // no editor value can trap or overflow (INT_MIN % -1, a level plus a large offset).
-    const int64_t current = currentLevelInLevelManager;
-    const int64_t level = totalLevelsCount == 0 ? current : current % int64_t{totalLevelsCount};
-    return ParseSceneName(sceneNameStartsWith + std::to_string(level + int64_t{offset}));
 }
 
 void SceneManager::Awake() {

@@ -13,11 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/FrameworkCoreTypes.h"
-#include "framework/core/HapticsLibrary.h"
 #include "framework/core/OrvaneSettings.h"
-#include "framework/core/TapticButton.h"
-#include "framework/core/TapticManager.h"
-#include "framework/core/VibrationTapticClient.h"
+#include "framework/haptics/FrameworkHapticsTypes.h"
+#include "framework/haptics/HapticsLibrary.h"
+#include "framework/haptics/TapticButton.h"
+#include "framework/haptics/TapticManager.h"
+#include "framework/haptics/VibrationTapticClient.h"
 #include "tests/support/TempAssets.h"
 
 namespace framework {
@@ -114,6 +115,7 @@ TEST_F(TapticFixture, SecondManagerRemovesItselfAndTheFirstStays) {
 
 TEST(TapticSettings, TheBackEndNamedInTheSettingsFileIsUsedInPlace) {
     RegisterFrameworkCoreTypes(engine::TypeRegistry::Global());
+    RegisterFrameworkHapticsTypes(engine::TypeRegistry::Global());
     testing_support::TempAssets assets;
     assets.Prefab("Vibration", R"({"name": "Vibration", "components": [{"type": "VibrationTapticClient"}]})");
     assets.Resource("OrvaneSettings", R"({"type": "OrvaneSettings",

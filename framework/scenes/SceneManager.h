@@ -7,10 +7,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "framework/core/BaseSceneLoadCondition.h"
 #include "framework/core/SceneName.h"
 
 namespace framework {
+
+/// The member named exactly `name`; std::invalid_argument otherwise.
+SceneName ParseSceneName(const std::string& name);
 
 class ISceneManager {
 public:

@@ -1,10 +1,10 @@
-#include "framework/core/LoadingScreen.h"
+#include "framework/scenes/LoadingScreen.h"
 
 #include <algorithm>
 
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
-#include "framework/core/SceneManager.h"
+#include "framework/scenes/SceneManager.h"
 
 namespace framework {
 

@@ -8,7 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "framework/core/SceneManager.h"
+#include "framework/scenes/FirstSceneLoadExampleCondition.h"
+#include "framework/scenes/SceneManager.h"
 #include "tests/support/TempAssets.h"
 
 namespace framework {

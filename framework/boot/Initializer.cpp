@@ -1,10 +1,10 @@
-#include "framework/core/Initializer.h"
+#include "framework/boot/Initializer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "framework/core/OrvaneSettings.h"
-#include "framework/core/SceneManager.h"
+#include "framework/scenes/SceneManager.h"
 
 namespace framework {
 

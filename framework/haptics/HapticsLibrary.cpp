@@ -1,4 +1,4 @@
-#include "framework/core/HapticsLibrary.h"
+#include "framework/haptics/HapticsLibrary.h"
 
 #include "engine/core/World.h"
 

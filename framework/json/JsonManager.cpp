@@ -1,8 +1,9 @@
-#include "framework/core/JsonManager.h"
+#include "framework/json/JsonManager.h"
 
 #include "engine/core/World.h"
 #include "framework/core/OrvaneSettings.h"
 #include "framework/core/PersistentSingleton.h"
+#include "framework/json/MissingJsonConverter.h"
 
 namespace framework {
 

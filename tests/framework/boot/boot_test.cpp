@@ -8,11 +8,15 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
+#include "framework/boot/FrameworkBootTypes.h"
 #include "framework/core/FrameworkCoreTypes.h"
 #include "framework/core/OrvaneSettings.h"
-#include "framework/core/SceneManager.h"
 #include "framework/core/ServiceInitializer.h"
 #include "framework/data/FrameworkDataTypes.h"
+#include "framework/haptics/FrameworkHapticsTypes.h"
+#include "framework/json/FrameworkJsonTypes.h"
+#include "framework/scenes/FrameworkSceneTypes.h"
+#include "framework/scenes/SceneManager.h"
 #include "tests/support/TempAssets.h"
 
 namespace framework {
@@ -42,6 +46,10 @@ class BootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFrameworkCoreTypes(engine::TypeRegistry::Global());
+        RegisterFrameworkJsonTypes(engine::TypeRegistry::Global());
+        RegisterFrameworkHapticsTypes(engine::TypeRegistry::Global());
+        RegisterFrameworkSceneTypes(engine::TypeRegistry::Global());
+        RegisterFrameworkBootTypes(engine::TypeRegistry::Global());
         RegisterFrameworkDataTypes(engine::TypeRegistry::Global());
         engine::TypeRegistry::Global().RegisterComponent<CountdownService>("CountdownService");
         CountdownService::started = 0;
