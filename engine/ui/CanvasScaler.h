@@ -11,7 +11,7 @@ namespace engine {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     static void Reflect(auto& type) {
         type.Field("_scaleMode", &CanvasScaler::_scaleMode)
