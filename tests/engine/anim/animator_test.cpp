@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -268,7 +269,8 @@ TEST(AnimationTrack, SlopesWorkedOutOnceSampleTheSameValuesBitForBit) {
             SCOPED_TRACE(testing::Message() << "loop " << loopLength << " at " << time);
             const glm::vec3 worked = track.Sample(time, loopLength);
             const glm::vec3 kept = track.Sample(time, slopes);
-            EXPECT_EQ(std::memcmp(&worked, &kept, sizeof worked), 0);
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(std::bit_cast<uint32_t>(worked[axis]), std::bit_cast<uint32_t>(kept[axis]));
         }
     }
     track.interpolation = KeyInterpolation::Linear;
