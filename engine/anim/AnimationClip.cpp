@@ -38,7 +38,8 @@ glm::vec3 Slope(const std::vector<AnimationKey>& keys, size_t k, float loopLengt
 
 }  // namespace
 
-glm::vec3 AnimationTrack::Sample(float time, float loopLength) const {
+template <class SlopeAt>
+glm::vec3 AnimationTrack::SampleWith(float time, const SlopeAt& slopeAt) const {
     if (keys.empty()) return glm::vec3(0.f);
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
@@ -57,13 +58,29 @@ glm::vec3 AnimationTrack::Sample(float time, float loopLength) const {
             return glm::mix(a.value, b.value, u);
         case KeyInterpolation::Smooth: {
             const float u2 = u * u, u3 = u2 * u;
-            const glm::vec3 m0 = Slope(keys, i0, loopLength) * span;
-            const glm::vec3 m1 = Slope(keys, i1, loopLength) * span;
+            const glm::vec3 m0 = slopeAt(i0) * span;
+            const glm::vec3 m1 = slopeAt(i1) * span;
             return (2.f * u3 - 3.f * u2 + 1.f) * a.value + (u3 - 2.f * u2 + u) * m0 +
                    (-2.f * u3 + 3.f * u2) * b.value + (u3 - u2) * m1;
         }
     }
     return a.value;
+}
+
+glm::vec3 AnimationTrack::Sample(float time, float loopLength) const {
+    return SampleWith(time, [&](size_t k) { return Slope(keys, k, loopLength); });
+}
+
+std::vector<glm::vec3> AnimationTrack::KeySlopes(float loopLength) const {
+    std::vector<glm::vec3> slopes;
+    if (interpolation != KeyInterpolation::Smooth) return slopes;
+    for (size_t k = 0; k < keys.size(); ++k)
+        slopes.push_back(Slope(keys, k, loopLength));
+    return slopes;
+}
+
+glm::vec3 AnimationTrack::Sample(float time, const std::vector<glm::vec3>& keySlopes) const {
+    return SampleWith(time, [&](size_t k) { return keySlopes[k]; });
 }
 
 float AnimationClip::Duration() const {

@@ -43,6 +43,16 @@ struct AnimationTrack {
     /// The value at `time` seconds; before the first key the first value, after the last the last.
     /// `loopLength` > 0 joins a smooth loop's ends.
     glm::vec3 Sample(float time, float loopLength = 0.f) const;
+    /// The slope at each key, in value per second, that a smooth track's curve has with
+    /// `loopLength`; empty for other tracks.
+    std::vector<glm::vec3> KeySlopes(float loopLength) const;
+    /// The same value as Sample(time, loopLength), with `keySlopes` from KeySlopes(loopLength)
+    /// instead of working them out again.
+    glm::vec3 Sample(float time, const std::vector<glm::vec3>& keySlopes) const;
+
+private:
+    template <class SlopeAt>
+    glm::vec3 SampleWith(float time, const SlopeAt& slopeAt) const;
 };
 
 struct AnimationClip {

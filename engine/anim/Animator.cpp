@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,17 @@
 
 namespace engine {
 namespace {
+
+/// Whether two values are the same bit for bit (so +0 and -0 differ, and a NaN is itself).
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const glm::quat& a, const glm::quat& b) {
+    return SameBits(a.w, b.w) && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 
 /// The two motions of a state to mix and the weight of the second, by the blend parameter.
 struct MotionPair {
@@ -259,11 +272,12 @@ void Animator::SampleClip(int clipIndex, float normalizedTime, Pose& out) const 
     const float duration = clip.Duration();
     const float time = clip.LocalTime(normalizedTime * duration);
     const std::vector<int>& tracks = _trackBindings[static_cast<size_t>(clipIndex)];
+    const auto& slopes = _compiled->keySlopes[static_cast<size_t>(clipIndex)];
     for (size_t k = 0; k < clip.tracks.size(); ++k) {
         const int b = tracks[k];
         if (b < 0) continue;
         const AnimationTrack& track = clip.tracks[k];
-        const glm::vec3 value = track.Sample(time, clip.loop ? duration : 0.f);
+        const glm::vec3 value = track.Sample(time, slopes[k]);
         if (track.property == AnimatedProperty::Rotation)
             out[static_cast<size_t>(b)].rotation = EulerToQuat(value);
         else
@@ -333,19 +347,36 @@ const CompiledController::Transition* Animator::FindTransition() const {
 
 void Animator::WritePose(const Pose& pose) {
     for (size_t i = 0; i < _bindings.size() && i < pose.size(); ++i) {
-        Transform* target = _bindings[i].target.Get();
+        Binding& binding = _bindings[i];
+        Transform* target = binding.target.Get();
         if (!target) continue;
-        switch (_bindings[i].property) {
+        // A part whose value is the one written last, and still as that write left it, would
+        // be set to the same again: an unanimated part at rest, or a held pose.
+        switch (binding.property) {
             case AnimatedProperty::Position:
+                if (binding.written && SameBits(binding.writtenValue.vector, pose[i].vector) &&
+                    SameBits(binding.stored.vector, target->LocalPosition()))
+                    break;
                 target->SetLocalPosition(pose[i].vector);
+                binding.stored.vector = target->LocalPosition();
                 break;
             case AnimatedProperty::Rotation:
+                if (binding.written && SameBits(binding.writtenValue.rotation, pose[i].rotation) &&
+                    SameBits(binding.stored.rotation, target->LocalRotation()))
+                    break;
                 target->SetLocalRotation(pose[i].rotation);
+                binding.stored.rotation = target->LocalRotation();
                 break;
             case AnimatedProperty::Scale:
+                if (binding.written && SameBits(binding.writtenValue.vector, pose[i].vector) &&
+                    SameBits(binding.stored.vector, target->LocalScale()))
+                    break;
                 target->SetLocalScale(pose[i].vector);
+                binding.stored.vector = target->LocalScale();
                 break;
         }
+        binding.writtenValue = pose[i];
+        binding.written = true;
     }
 }
 

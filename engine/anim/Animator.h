@@ -66,17 +66,21 @@ public:
     void Update() override;
 
 private:
+    /// A part's value in a pose: position or scale in xyz, or a rotation.
+    struct PoseValue {
+        glm::vec3 vector{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
     struct Binding {
         std::string path;
         AnimatedProperty property;
         Ref<Transform> target;
         glm::vec3 restValue{0.f};
         glm::quat restRotation{1.f, 0.f, 0.f, 0.f};
-    };
-    /// A part's value in a pose: position or scale in xyz, or a rotation.
-    struct PoseValue {
-        glm::vec3 vector{0.f};
-        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        // The value last written to the part, and the part's local value just after it.
+        bool written = false;
+        PoseValue writtenValue;
+        PoseValue stored;
     };
     using Pose = std::vector<PoseValue>;
 

@@ -119,6 +119,12 @@ const CompiledController& AnimatorController::Compiled() const {
     } else {
         report("no states");
     }
+    for (const AnimationClip& clip : _clips) {
+        auto& tracks = compiled->keySlopes.emplace_back();
+        const float loopLength = clip.loop ? clip.Duration() : 0.f;
+        for (const AnimationTrack& track : clip.tracks)
+            tracks.push_back(track.KeySlopes(loopLength));
+    }
     _compiled = std::move(compiled);
     return *_compiled;
 }

@@ -130,6 +130,9 @@ struct CompiledController {
     std::vector<Transition> anyState;
     int entry = -1;
     std::map<std::string, int, std::less<>> parameterIndex;
+    /// Per clip, per track: the slopes at its keys (AnimationTrack::KeySlopes), worked out once
+    /// for every animator that plays the clip.
+    std::vector<std::vector<std::vector<glm::vec3>>> keySlopes;
 };
 
 class AnimatorController : public Asset {

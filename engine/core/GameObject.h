@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -89,10 +91,20 @@ T* GameObject::AddComponent(Args&&... args) {
     return static_cast<T*>(Attach(std::move(component), nullptr, PhasesOf<T>()));
 }
 
+/// `component` as a `T`, or null. A final type is told by its exact type, which costs a
+/// fraction of a dynamic_cast's walk through the bases (layouts ask for one every frame).
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive() && !c->_destroyRequested) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive() && !c->_destroyRequested) return t;
     return nullptr;
 }
 
@@ -100,7 +112,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyRequested) found.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->_destroyRequested) found.push_back(t);
     return found;
 }
 

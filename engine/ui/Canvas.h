@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static void Reflect(auto& type) { type.Field("_sortingOrder", &Canvas::_sortingOrder); }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     static void Reflect(auto& type) {
         type.Field("_alpha", &CanvasGroup::_alpha)

@@ -11,7 +11,7 @@ class Screen;
 
 enum class CanvasScaleMode { ConstantPixelSize, DensityIndependent };
 
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     static void Reflect(auto& type) {
         type.Field("_scaleMode", &CanvasScaler::_scaleMode)

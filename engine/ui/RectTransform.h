@@ -15,7 +15,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static void Reflect(auto& type) {
         type.Field("_anchorMin", &RectTransform::_anchorMin)

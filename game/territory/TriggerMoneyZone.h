@@ -16,7 +16,7 @@ namespace game {
 class Chunk;
 class ChunkProgressCounter;
 
-class TriggerMoneyZone : public engine::Component {
+class TriggerMoneyZone final : public engine::Component {
 public:
     static void Reflect(auto& type) {
         type.Field("_chunk", &TriggerMoneyZone::_chunk)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -251,6 +253,51 @@ TEST(AnimationTrack, InterpolationModes) {
     EXPECT_NEAR(track.Sample(h, 2.f).x / h, 20.f, 0.1f);
     EXPECT_NEAR(track.Sample(2.f - h, 2.f).x / -h, 20.f, 0.1f);
     EXPECT_NEAR(track.Sample(h).x / h, 0.f, 0.5f);
+}
+
+TEST(AnimationTrack, SlopesWorkedOutOnceSampleTheSameValuesBitForBit) {
+    AnimationTrack track;
+    track.interpolation = KeyInterpolation::Smooth;
+    track.keys = {{0.f, glm::vec3(0.f, 3.f, -1.f)},
+                  {0.3f, glm::vec3(17.f, -4.f, 2.5f)},
+                  {1.1f, glm::vec3(-9.f, 8.f, 0.f)},
+                  {2.f, glm::vec3(0.f, 3.f, -1.f)}};
+    for (const float loopLength : {0.f, 2.f}) {
+        const std::vector<glm::vec3> slopes = track.KeySlopes(loopLength);
+        ASSERT_EQ(slopes.size(), track.keys.size());
+        for (float time = -0.1f; time < 2.1f; time += 0.0137f) {
+            SCOPED_TRACE(testing::Message() << "loop " << loopLength << " at " << time);
+            const glm::vec3 worked = track.Sample(time, loopLength);
+            const glm::vec3 kept = track.Sample(time, slopes);
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(std::bit_cast<uint32_t>(worked[axis]), std::bit_cast<uint32_t>(kept[axis]));
+        }
+    }
+    track.interpolation = KeyInterpolation::Linear;
+    EXPECT_TRUE(track.KeySlopes(2.f).empty());
+    EXPECT_EQ(track.Sample(0.15f, track.KeySlopes(2.f)), track.Sample(0.15f));
+}
+
+TEST_F(AnimatorTest, APartMovedByOthersIsPutBackToThePoseNextFrame) {
+    // The rig is at rest in Idle, and the leg keeps its pose while Run's time stands still: the
+    // animator writes a value it wrote last again only when something else has moved the part.
+    world.RunFrame(0.1);
+    EXPECT_EQ(rig->LocalPosition(), glm::vec3(0.f, 5.f, 0.f));
+    rig->SetLocalPosition({3.f, 0.f, 0.f});
+    world.RunFrame(0.1);
+    EXPECT_EQ(rig->LocalPosition(), glm::vec3(0.f, 5.f, 0.f));
+
+    animator->SetBool("IsRun", true);
+    animator->Play("Run");
+    animator->Advance(0.25f);  // halfway to the 30-degree key
+    const glm::quat held = leg->LocalRotation();
+    ASSERT_NEAR(LegPitch(), 15.f, 1e-3f);
+    leg->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    animator->Advance(0.f);
+    EXPECT_EQ(leg->LocalRotation(), held);
+    leg->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    animator->Advance(0.f);
+    EXPECT_EQ(leg->LocalRotation(), held);
 }
 
 TEST(AnimatorControllerData, BadReferencesAreReportedAndLeftOut) {
