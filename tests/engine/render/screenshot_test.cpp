@@ -55,6 +55,21 @@ protected:
         return image;
     }
 
+    /// A camera looking straight down at a white ground with a box on it, the sun coming in at 60
+    /// degrees from +z's side (the box's shadow lands 3 / tan(60) along +z from below it).
+    DirectionalLight* AddShadowScene() {
+        AddCamera(world(), {0, 10, 0}, {90, 0, 0}).SetBackgroundColor(kSky);
+        GameObject* sun = world().CreateObject("Sun");
+        sun->GetTransform().SetEulerAngles({60, 0, 0});
+        auto* light = sun->AddComponent<DirectionalLight>();
+        light->SetColor({1, 1, 1, 1});
+        light->SetAmbientColor({0.3f, 0.3f, 0.3f, 1});
+        auto white = std::make_shared<Material>(Color{1, 1, 1, 1});
+        AddMesh(world(), "Plane", {0, 0, 0}, white, {40, 1, 40});
+        AddMesh(world(), "Box", {0, 3, 0}, white);
+        return light;
+    }
+
     World& world() { return *_world; }
 
     std::unique_ptr<Window> _window;
@@ -131,16 +146,7 @@ TEST_F(Screenshot, WritesTheFrameAsPng) {
 }
 
 TEST_F(Screenshot, LightShadeAndShadow) {
-    // Looking straight down at a white ground; the sun comes in at 60 degrees from +z's side.
-    AddCamera(world(), {0, 10, 0}, {90, 0, 0}).SetBackgroundColor(kSky);
-    GameObject* sun = world().CreateObject("Sun");
-    sun->GetTransform().SetEulerAngles({60, 0, 0});
-    auto* light = sun->AddComponent<DirectionalLight>();
-    light->SetColor({1, 1, 1, 1});
-    light->SetAmbientColor({0.3f, 0.3f, 0.3f, 1});
-    auto white = std::make_shared<Material>(Color{1, 1, 1, 1});
-    AddMesh(world(), "Plane", {0, 0, 0}, white, {40, 1, 40});
-    AddMesh(world(), "Box", {0, 3, 0}, white);
+    DirectionalLight* light = AddShadowScene();
 
     Camera& camera = *Camera::Main(world());
     const RgbaImage image = Frame();
@@ -266,15 +272,7 @@ TEST_F(Screenshot, UiIsDrawnOverTheScene) {
 TEST_F(Screenshot, ShadowsFallInPlaceAtEveryRenderScale) {
     // The shadow scene above at each level of a screen of 3 pixels a point: the scene's target,
     // the smaller shadow map and the one-tap filter still put the shadow under the box.
-    AddCamera(world(), {0, 10, 0}, {90, 0, 0}).SetBackgroundColor(kSky);
-    GameObject* sun = world().CreateObject("Sun");
-    sun->GetTransform().SetEulerAngles({60, 0, 0});
-    auto* light = sun->AddComponent<DirectionalLight>();
-    light->SetColor({1, 1, 1, 1});
-    light->SetAmbientColor({0.3f, 0.3f, 0.3f, 1});
-    auto white = std::make_shared<Material>(Color{1, 1, 1, 1});
-    AddMesh(world(), "Plane", {0, 0, 0}, white, {40, 1, 40});
-    AddMesh(world(), "Box", {0, 3, 0}, white);
+    AddShadowScene();
 
     RenderScaleController& scale = _renderer->Scale();
     FrameAtRatio(3.f);
