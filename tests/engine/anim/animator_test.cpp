@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -269,8 +269,14 @@ TEST(AnimationTrack, SlopesWorkedOutOnceSampleTheSameValuesBitForBit) {
             SCOPED_TRACE(testing::Message() << "loop " << loopLength << " at " << time);
             const glm::vec3 worked = track.Sample(time, loopLength);
             const glm::vec3 kept = track.Sample(time, slopes);
+            // Bit for bit: the same arithmetic, not only close.
+            const auto bits = [](float value) {
+                uint32_t word = 0;
+                std::memcpy(&word, &value, sizeof value);
+                return word;
+            };
             for (int axis = 0; axis < 3; ++axis)
-                EXPECT_EQ(std::bit_cast<uint32_t>(worked[axis]), std::bit_cast<uint32_t>(kept[axis]));
+                EXPECT_EQ(bits(worked[axis]), bits(kept[axis]));
         }
     }
     track.interpolation = KeyInterpolation::Linear;
