@@ -1,7 +1,8 @@
-# Finishes the page in the browser build's output folder (cmake -P, with PAGE, ICON, FOLDER):
-# writes huntfield.html with the build's version and the size of each file it loads (its
-# progress bar counts them by bytes, and it asks for each file under its version so that no
-# cache mixes two builds), copies the icon, and stores each served file precompressed next to
+# Finishes the page in the browser build's output folder (cmake -P, with PAGE, SERVICE_WORKER,
+# MANIFEST, ICON, FOLDER): writes huntfield.html and huntfield-sw.js with the build's version and
+# the size of each file the page loads (its progress bar counts them by bytes, and it asks for
+# each file under its version so that no cache mixes two builds), copies the manifest and the
+# icon, and stores each served file precompressed next to
 # itself (.gz by gzip, .br by brotli where installed) for a server that sends Content-Encoding.
 set(loaded huntfield.js huntfield.wasm huntfield.data)
 set(files_json "")
@@ -16,7 +17,8 @@ foreach(name ${loaded})
     string(APPEND files_json "\"${name}\": ${size}")
 endforeach()
 file(READ ${PAGE} page)
-string(SHA256 page_hash "${page}")
+file(READ ${SERVICE_WORKER} worker_source)
+string(SHA256 page_hash "${page}${worker_source}")
 string(SHA256 version "${hashes}${page_hash}")
 string(SUBSTRING ${version} 0 12 version)
 set(placeholder "{\"version\": \"\", \"files\": {}}")
@@ -24,13 +26,22 @@ string(FIND "${page}" "${placeholder}" at)
 if(at EQUAL -1)
     message(FATAL_ERROR "${PAGE} has no build information placeholder ${placeholder}")
 endif()
-string(REPLACE "${placeholder}" "{\"version\": \"${version}\", \"files\": {${files_json}}}" page "${page}")
+set(build_json "{\"version\": \"${version}\", \"files\": {${files_json}}}")
+string(REPLACE "${placeholder}" "${build_json}" page "${page}")
 file(WRITE ${FOLDER}/huntfield.html "${page}")
-file(COPY ${ICON} DESTINATION ${FOLDER})
+# The service worker caches this build's files under its version.
+file(READ ${SERVICE_WORKER} worker)
+string(FIND "${worker}" "${placeholder}" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "${SERVICE_WORKER} has no build information placeholder ${placeholder}")
+endif()
+string(REPLACE "${placeholder}" "${build_json}" worker "${worker}")
+file(WRITE ${FOLDER}/huntfield-sw.js "${worker}")
+file(COPY ${ICON} ${MANIFEST} DESTINATION ${FOLDER})
 
 find_program(GZIP gzip REQUIRED)
 find_program(BROTLI brotli)
-foreach(name huntfield.html ${loaded})
+foreach(name huntfield.html huntfield-sw.js ${loaded})
     execute_process(COMMAND ${GZIP} -9 -n -k -f ${FOLDER}/${name} RESULT_VARIABLE failed)
     if(failed)
         message(FATAL_ERROR "gzip could not compress ${name}")

@@ -9,7 +9,7 @@
 //    keeps the page: it plays and stores on) and then a new navigation to the game both play,
 //  - the console shows no error.
 // Chromium also: a browser without WebGL 2, two tabs, storage failures, a store racing a file's
-// removal, the request for lasting storage.
+// removal, the request for lasting storage, the manifest, offline play and a new build.
 // Usage: tests/web/browser_test.cjs [build/web/bin] [--engine chromium|firefox|webkit|all] [--screenshot FILE]
 // Prints what it saw and "N passed, N failed"; exits non-zero on a failure.
 "use strict";
@@ -25,6 +25,7 @@ const screenshotAt = option("--screenshot");
 const engineChoice = option("--engine") || "all";
 const pageFolder = path.resolve(args.find((a, i) => !a.startsWith("--") && !args[i - 1]?.startsWith("--")) ||
                                 path.join(root, "build", "web", "bin"));
+const servedFolder = fs.mkdtempSync(path.join(require("os").tmpdir(), "huntfield-page-"));
 const engines = engineChoice === "all" ? ["chromium", "firefox", "webkit"] : engineChoice.split(",");
 
 const results = [];
@@ -332,10 +333,48 @@ async function chromiumCases(driver, base) {
     await first.close();
     await second.close();
   }
+
+  // Installed: after the first visit the game starts offline, from the service worker's cache.
+  const page = await browser.newPage();
+  const like = { open: (url) => page.goto(url, { waitUntil: "load" }),
+                 waitFor: (fn, timeout) => page.waitForFunction(fn, { timeout, polling: 100 }),
+                 evaluate: (fn, ...rest) => page.evaluate(fn, ...rest) };
+  const manifest = await page.goto(base.replace(/huntfield\.html$/, "huntfield.webmanifest")).then((response) => response.json());
+  check("chromium: the manifest makes the game installable", manifest.display === "standalone" && manifest.orientation === "portrait" &&
+        manifest.icons.length > 0 && manifest.start_url === "huntfield.html", JSON.stringify(manifest).slice(0, 120));
+  await openGame(like, `${base}?args=--verbose`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000 });
+  const oldVersion = await page.evaluate(() => window.huntfieldVersion);
+  await page.setOfflineMode(true);
+  const offline = await openGame(like, `${base}?args=--verbose`).then(() => true, () => false);
+  await page.setOfflineMode(false);
+  check("chromium: after the first visit the game starts offline", offline);
+
+  // A new build on the server: its worker waits while the old build plays, and the next start
+  // runs the new build's files only.
+  const newVersion = "next" + oldVersion.slice(4);
+  for (const name of ["huntfield.html", "huntfield-sw.js"]) {
+    const file = path.join(servedFolder, name);
+    fs.writeFileSync(file, fs.readFileSync(file, "utf8").split(oldVersion).join(newVersion));
+    for (const suffix of [".gz", ".br"]) fs.rmSync(file + suffix, { force: true });
+  }
+  await openGame(like, `${base}?args=--verbose`);
+  const stillOld = await page.evaluate(() => window.huntfieldVersion);
+  await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => Boolean(r && r.waiting)), { timeout: 60000 });
+  await page.goto(`${base}?args=--verbose`, { waitUntil: "load" });
+  await page.waitForFunction((version) => window.huntfieldVersion === version && window.huntfieldTest.firstGameFrame !== null,
+                             { timeout: 120000 }, newVersion);
+  const loaded = await page.evaluate(() => performance.getEntriesByType("resource").map((entry) => entry.name)
+    .filter((name) => /\?v=/.test(name)).map((name) => name.replace(/.*\//, "")));
+  check("chromium: a new build replaces the old one at the next start, with no file of the old",
+        stillOld === oldVersion && loaded.length === 3 && loaded.every((name) => name.endsWith("?v=" + newVersion)), loaded.join(", "));
+  await page.close();
 }
 
 async function main() {
-  const server = createPageServer(pageFolder, { inject: pageProbe, pages: { "away.html": awayPage } });
+  // A copy: the service worker's case puts a new build in place.
+  fs.cpSync(pageFolder, servedFolder, { recursive: true });
+  const server = createPageServer(servedFolder, { inject: pageProbe, pages: { "away.html": awayPage } });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const base = `http://127.0.0.1:${server.address().port}/huntfield.html`;
   const display = engines.some((engine) => engine !== "chromium") ? await startDisplay() : null;
@@ -358,6 +397,7 @@ async function main() {
     if (display) display.stop();
     server.closeAllConnections();
     server.close();
+    fs.rmSync(servedFolder, { recursive: true, force: true });
   }
 }
 
