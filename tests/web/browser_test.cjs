@@ -214,6 +214,9 @@ async function playEverywhere(engine, driver, base, size) {
 // What only Chromium is asked: it has the means to break the page's surroundings.
 async function chromiumCases(driver, base) {
   const browser = driver.browser;
+  const like = (page) => ({ open: (url) => page.goto(url, { waitUntil: "load" }),
+                            waitFor: (fn, timeout) => page.waitForFunction(fn, { timeout, polling: 100 }),
+                            evaluate: (fn, ...rest) => page.evaluate(fn, ...rest) });
   // The page of the common run stopped its program but still owns the save.
   await driver.page.goto("about:blank");
   // No WebGL 2: the page says so and starts nothing.
@@ -250,10 +253,7 @@ async function chromiumCases(driver, base) {
   for (const [what, breakStorage] of Object.entries(failures)) {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(breakStorage);
-    const driverLike = { open: (url) => page.goto(url, { waitUntil: "load" }),
-                         waitFor: (fn, timeout) => page.waitForFunction(fn, { timeout, polling: 100 }),
-                         evaluate: (fn, ...rest) => page.evaluate(fn, ...rest) };
-    await openGame(driverLike, `${base}?args=--verbose`);
+    await openGame(like(page), `${base}?args=--verbose`);
     // A change of the save folder fails to store; the notice shows; a touch hides it; the next
     // failing store does not show it again.
     const notices = await page.evaluate(() => new Promise((resolve) => {
@@ -285,10 +285,7 @@ async function chromiumCases(driver, base) {
   // its -wal file) neither breaks the store nor is lost from the snapshot's order.
   {
     const page = await browser.newPage();
-    const driverLike = { open: (url) => page.goto(url, { waitUntil: "load" }),
-                         waitFor: (fn, timeout) => page.waitForFunction(fn, { timeout, polling: 100 }),
-                         evaluate: (fn, ...rest) => page.evaluate(fn, ...rest) };
-    await openGame(driverLike, `${base}?args=--verbose`);
+    await openGame(like(page), `${base}?args=--verbose`);
     const outcome = await page.evaluate(() => new Promise((resolve) => {
       Module.FS.writeFile("/data/huntfield/race.tmp", "soon gone");
       window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false }));
@@ -309,9 +306,6 @@ async function chromiumCases(driver, base) {
   // its last state and stop, and the second plays on from exactly that state.
   {
     const first = await browser.newPage();
-    const like = (page) => ({ open: (url) => page.goto(url, { waitUntil: "load" }),
-                              waitFor: (fn, timeout) => page.waitForFunction(fn, { timeout, polling: 100 }),
-                              evaluate: (fn, ...rest) => page.evaluate(fn, ...rest) });
     await openGame(like(first), `${base}?args=--verbose --autoplay --state-out /state.json`);
     await framesPass(like(first), 60);
     // The second tab comes to the front: the first, hidden now, gets no more animation frames.
@@ -334,19 +328,35 @@ async function chromiumCases(driver, base) {
     await second.close();
   }
 
+  // A tab frozen in the background (Chromium freezes hidden tabs) lets the save go: a new tab
+  // starts at once, and the frozen one, back, finds the save taken and starts afresh.
+  {
+    const frozen = await browser.newPage();
+    await openGame(like(frozen), `${base}?args=--verbose`);
+    const lifecycle = await frozen.createCDPSession();
+    const fresh = await browser.newPage();
+    await lifecycle.send("Page.setWebLifecycleState", { state: "frozen" });
+    await openGame(like(fresh), `${base}?args=--verbose`);
+    const reloaded = new Promise((resolve) => frozen.once("load", resolve));
+    await lifecycle.send("Page.setWebLifecycleState", { state: "active" });
+    await reloaded;
+    await frozen.waitForFunction(() => document.getElementById("status").textContent === "The game is open in another tab.",
+                                 { timeout: 60000 });
+    check("chromium: a frozen tab does not hold up a new one, and back it leaves the save to it", true);
+    await frozen.close();
+    await fresh.close();
+  }
+
   // Installed: after the first visit the game starts offline, from the service worker's cache.
   const page = await browser.newPage();
-  const like = { open: (url) => page.goto(url, { waitUntil: "load" }),
-                 waitFor: (fn, timeout) => page.waitForFunction(fn, { timeout, polling: 100 }),
-                 evaluate: (fn, ...rest) => page.evaluate(fn, ...rest) };
   const manifest = await page.goto(base.replace(/huntfield\.html$/, "huntfield.webmanifest")).then((response) => response.json());
   check("chromium: the manifest makes the game installable", manifest.display === "standalone" && manifest.orientation === "portrait" &&
         manifest.icons.length > 0 && manifest.start_url === "huntfield.html", JSON.stringify(manifest).slice(0, 120));
-  await openGame(like, `${base}?args=--verbose`);
+  await openGame(like(page), `${base}?args=--verbose`);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000 });
   const oldVersion = await page.evaluate(() => window.huntfieldVersion);
   await page.setOfflineMode(true);
-  const offline = await openGame(like, `${base}?args=--verbose`).then(() => true, () => false);
+  const offline = await openGame(like(page), `${base}?args=--verbose`).then(() => true, () => false);
   await page.setOfflineMode(false);
   check("chromium: after the first visit the game starts offline", offline);
 
@@ -358,7 +368,7 @@ async function chromiumCases(driver, base) {
     fs.writeFileSync(file, fs.readFileSync(file, "utf8").split(oldVersion).join(newVersion));
     for (const suffix of [".gz", ".br"]) fs.rmSync(file + suffix, { force: true });
   }
-  await openGame(like, `${base}?args=--verbose`);
+  await openGame(like(page), `${base}?args=--verbose`);
   const stillOld = await page.evaluate(() => window.huntfieldVersion);
   await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => Boolean(r && r.waiting)), { timeout: 60000 });
   await page.goto(`${base}?args=--verbose`, { waitUntil: "load" });
