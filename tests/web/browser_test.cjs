@@ -370,7 +370,9 @@ async function chromiumCases(driver, base) {
   }
   await openGame(like(page), `${base}?args=--verbose`);
   const stillOld = await page.evaluate(() => window.huntfieldVersion);
-  await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => Boolean(r && r.waiting)), { timeout: 60000 });
+  // The new worker has filled its cache (it then waits, or is already active where the old one
+  // had no page left in between).
+  await page.waitForFunction((version) => caches.has("huntfield-" + version), { timeout: 60000, polling: 100 }, newVersion);
   await page.goto(`${base}?args=--verbose`, { waitUntil: "load" });
   await page.waitForFunction((version) => window.huntfieldVersion === version && window.huntfieldTest.firstGameFrame !== null,
                              { timeout: 120000 }, newVersion);
