@@ -38,6 +38,12 @@ EM_JS(double, SafeAreaInset, (int edge), {
     return isFinite(pixels) && pixels > 0 ? pixels : 0;
 });
 
+EM_JS(bool, PageIsHidden, (), { return typeof document != "undefined" && document.hidden; });
+
+// The animation frame already asked for would not come while the page is hidden: the timer-paced
+// loop starts with a frame of its own.
+EM_JS(void, ScheduleFrameNow, (), { Browser.mainLoop.scheduler(); });
+
 std::function<void()>& StopRequestHandler() {
     static std::function<void()> handler;
     return handler;
@@ -88,6 +94,11 @@ int64_t ResidentKilobytes() {
 }  // namespace engine::platform
 
 // Called by the page (Module._huntfield_request_stop()) to stop the program as a quit would.
+// The page may be hidden (another tab asked for the save), and a hidden page gets no animation
+// frames: the frames up to the end are paced by timers instead, which run there too.
 extern "C" EMSCRIPTEN_KEEPALIVE void huntfield_request_stop() {
     if (const std::function<void()>& handler = engine::platform::StopRequestHandler()) handler();
+    if (engine::platform::PageIsHidden() && emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0) == 0) {
+        engine::platform::ScheduleFrameNow();
+    }
 }
