@@ -8,11 +8,11 @@
 //                            [--render-scale auto|N] [build/web/bin]
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
+const { createPageServer } = require("../scripts/serve-web");
 
 const root = path.resolve(__dirname, "..");
 const args = process.argv.slice(2);
@@ -26,20 +26,8 @@ const pageFolder = path.resolve(args.find((a, i) => !a.startsWith("--") && !(arg
                                 path.join(root, "build", "web", "bin"));
 const AREAS = ["Main", "Chicken", "Goat", "Fox", "Wolf", "Deer", "Bunny", "Boar", "Armory", "Fox_2"];
 
-const contentTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                       ".data": "application/octet-stream", ".png": "image/png" };
-
 function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname).replace(/^\/+/, "");
-    const file = path.join(folder, name);
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
+  const server = createPageServer(folder);
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
