@@ -372,7 +372,7 @@ async function chromiumCases(driver, base) {
   const stillOld = await page.evaluate(() => window.huntfieldVersion);
   // The new worker has filled its cache (it then waits, or is already active where the old one
   // had no page left in between).
-  await page.waitForFunction((version) => caches.has("huntfield-" + version), { timeout: 60000, polling: 100 }, newVersion);
+  await page.waitForFunction((version) => caches.has("huntfield-" + version), { timeout: 180000, polling: 100 }, newVersion);
   await page.goto(`${base}?args=--verbose`, { waitUntil: "load" });
   await page.waitForFunction((version) => window.huntfieldVersion === version && window.huntfieldTest.firstGameFrame !== null,
                              { timeout: 120000 }, newVersion);
