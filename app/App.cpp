@@ -312,7 +312,9 @@ bool App::RunFrame() {
     const double start = engine::platform::WorkClockMilliseconds();
     world.RunFrame(frameSeconds);
     _stats.Add(engine::platform::WorkClockMilliseconds() - start);
-    if (_options.stats) _memory.AddAtFrame(_stats.Count(), engine::platform::ResidentKilobytes());
+    // The figure is read from the system only on the frames that take a sample.
+    if (_options.stats && MemoryStats::IsSampleFrame(_stats.Count()))
+        _memory.AddAtFrame(_stats.Count(), engine::platform::ResidentKilobytes());
     _simulatedSeconds += frameSeconds;
     if (!_firstGameFrame && gameFrame) {
         // The start-up figure: from the program's start to the end of the game's first frame.

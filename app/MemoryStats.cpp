@@ -6,7 +6,7 @@
 namespace app {
 
 void MemoryStats::AddAtFrame(int64_t frame, int64_t kilobytes) {
-    if (frame % FramesPerSample != 0 || kilobytes <= 0) return;
+    if (!IsSampleFrame(frame) || kilobytes <= 0) return;
     _kilobytes.push_back(kilobytes);
 }
 

@@ -12,6 +12,8 @@ public:
     /// Frames between two samples (ten seconds of play at 60 frames a second).
     static constexpr int64_t FramesPerSample = 600;
 
+    /// Whether `frame` falls on a sample, so that the caller reads the figure only then.
+    static bool IsSampleFrame(int64_t frame) { return frame % FramesPerSample == 0; }
     /// Records `kilobytes` when `frame` falls on a sample; 0 kilobytes (no figure) is skipped.
     void AddAtFrame(int64_t frame, int64_t kilobytes);
     size_t Count() const { return _kilobytes.size(); }
